@@ -1,0 +1,180 @@
+#include "conversions.h"
+
+#include "decimal.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace rental {
+namespace {
+
+using Kind = ConversionFailure::Kind;
+
+// Appends the magnitude of an amount ("1234.56", "0.0001") to out.
+char* WriteMoneyDigits(char* out, Money amount, std::string_view decimalSeparator) {
+    std::uint64_t magnitude = static_cast<std::uint64_t>(amount.tenThousandths);
+    if (amount.tenThousandths < 0) {
+        magnitude = ~magnitude + 1; // also right for the most negative count
+    }
+    out = std::to_chars(out, out + 20, magnitude / 10000).ptr;
+    unsigned fraction = static_cast<unsigned>(magnitude % 10000);
+    if (fraction != 0) {
+        out = std::copy(decimalSeparator.begin(), decimalSeparator.end(), out);
+        for (unsigned place = 1000; fraction != 0; place /= 10) {
+            *out++ = static_cast<char>('0' + fraction / place);
+            fraction %= place;
+        }
+    }
+    return out;
+}
+
+// "-", 20 digits, a separator of up to a few bytes, four digits and a space.
+constexpr std::size_t MoneyTextCapacity(std::string_view decimalSeparator) {
+    return 26 + decimalSeparator.size();
+}
+
+} // namespace
+
+const char* ConversionFailure::what() const noexcept {
+    return kind_ == Kind::TypeMismatch ? "type mismatch" : "overflow";
+}
+
+double NumberFromTextStrict(std::string_view text, const NumberFormat& format) {
+    const auto number = detail::ParseStrict(text, format);
+    if (!number) {
+        throw ConversionFailure(Kind::TypeMismatch);
+    }
+    const auto value = detail::ToDouble(*number);
+    if (!value) {
+        throw ConversionFailure(Kind::Overflow);
+    }
+    return *value;
+}
+
+double NumberFromTextLenient(std::string_view text) {
+    const auto number = detail::ParseLenient(text);
+    if (!number) {
+        return 0;
+    }
+    const auto value = detail::ToDouble(*number);
+    if (!value) {
+        return number->negative ? -std::numeric_limits<double>::infinity()
+                                : std::numeric_limits<double>::infinity();
+    }
+    return *value;
+}
+
+std::string TextFromNumber(double value, const NumberFormat& format) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-Infinity" : "Infinity";
+    }
+    if (value == 0) {
+        return "0"; // never "-0"
+    }
+
+    // 15 significant digits, correctly rounded: "-d.dddddddddddddde+ddd".
+    char scientific[32];
+    const char* scientificEnd = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                              std::chars_format::scientific, 14)
+                                    .ptr;
+    const bool negative = scientific[0] == '-';
+    const char* mantissa = scientific + (negative ? 1 : 0);
+    char digits[15];
+    digits[0] = mantissa[0];
+    std::copy_n(mantissa + 2, 14, digits + 1);
+    int digitCount = 15;
+    while (digitCount > 1 && digits[digitCount - 1] == '0') {
+        --digitCount;
+    }
+    int exponent = 0;
+    const char* exponentText = mantissa + 17; // after "d.dddddddddddddde"
+    std::from_chars(exponentText + (*exponentText == '+' ? 1 : 0), scientificEnd, exponent);
+
+    const std::string_view separator = format.decimalSeparator;
+    std::string text;
+    text.reserve(24 + separator.size());
+    if (negative) {
+        text += '-';
+    }
+    // Plain decimals from 0.0001 up to 15 integer digits; beyond, the exponent form.
+    if (exponent >= 15 || exponent < -4) {
+        text += digits[0];
+        if (digitCount > 1) {
+            text += separator;
+            text.append(digits + 1, digits + digitCount);
+        }
+        text += 'E';
+        text += exponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(exponent);
+        if (magnitude < 10) {
+            text += '0';
+        }
+        char exponentDigits[4];
+        text.append(exponentDigits,
+                    std::to_chars(exponentDigits, exponentDigits + 4, magnitude).ptr);
+    } else if (exponent >= 0) {
+        const int integerDigits = exponent + 1;
+        for (int index = 0; index < integerDigits; ++index) {
+            text += index < digitCount ? digits[index] : '0';
+        }
+        if (digitCount > integerDigits) {
+            text += separator;
+            text.append(digits + integerDigits, digits + digitCount);
+        }
+    } else {
+        text += '0';
+        text += separator;
+        text.append(static_cast<std::size_t>(-exponent - 1), '0');
+        text.append(digits, digits + digitCount);
+    }
+    return text;
+}
+
+Money MoneyFromText(std::string_view text, const NumberFormat& format) {
+    const auto number = detail::ParseStrict(text, format);
+    if (!number) {
+        throw ConversionFailure(Kind::TypeMismatch);
+    }
+    const auto count = detail::ToTenThousandths(*number);
+    if (!count) {
+        throw ConversionFailure(Kind::Overflow);
+    }
+    return Money{*count};
+}
+
+Money AddMoney(Money a, Money b) {
+    Money sum;
+    if (__builtin_add_overflow(a.tenThousandths, b.tenThousandths, &sum.tenThousandths)) {
+        throw ConversionFailure(Kind::Overflow);
+    }
+    return sum;
+}
+
+std::string TextFromMoney(Money amount, const NumberFormat& format) {
+    std::string text(MoneyTextCapacity(format.decimalSeparator), '\0');
+    char* out = text.data();
+    if (amount.tenThousandths < 0) {
+        *out++ = '-';
+    }
+    out = WriteMoneyDigits(out, amount, format.decimalSeparator);
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return text;
+}
+
+std::string PrintedMoney(Money amount, const NumberFormat& format) {
+    std::string text(MoneyTextCapacity(format.decimalSeparator), '\0');
+    char* out = text.data();
+    *out++ = amount.tenThousandths < 0 ? '-' : ' ';
+    out = WriteMoneyDigits(out, amount, format.decimalSeparator);
+    *out++ = ' ';
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    return text;
+}
+
+} // namespace rental

@@ -1,0 +1,97 @@
+#pragma once
+
+// The rental arithmetic's conversions between texts, Numbers and Money.
+//
+// Every figure of an invoice travels as text: the clerk types texts, the invoice
+// is computed from them and written back as texts, and the ledger reads its
+// amounts from those texts. Two readers exist on purpose: the strict one rejects
+// anything that is not wholly a number, the lenient one reads what it can and
+// counts the rest as 0.
+//
+// Texts are UTF-8, kept exactly as typed. The decimal and digit-group separators
+// come from a NumberFormat, by default the user's (UserNumberFormat); no function
+// here touches process-wide locale state.
+
+#include <compare>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace rental {
+
+/// An amount of money in ten-thousandths of a currency unit: four exact decimals.
+struct Money {
+    std::int64_t tenThousandths = 0;
+
+    friend constexpr auto operator<=>(Money, Money) = default;
+};
+
+/// The decimal and digit-group separators the conversions honour (UTF-8, may be multi-byte).
+struct NumberFormat {
+    std::string decimalSeparator = ".";
+    std::string groupSeparator = ",";
+};
+
+/// The separators of the user's numeric locale (LC_ALL, LC_NUMERIC, LANG), read once.
+const NumberFormat& UserNumberFormat();
+
+/// Which figure of a rental a failed conversion belongs to, where the caller knows it.
+enum class Figure {
+    Unknown,
+    DaysRented,
+    OdometerReadings,
+    DailyCharge,
+    TotalMileage,
+    MileageCharge,
+    TotalRentalCharge,
+    DailyRentalIncome,
+    MileageIncome,
+    RentalIncome,
+};
+
+/// Raised when a text is not a number or a value does not fit its type.
+class ConversionFailure : public std::exception {
+public:
+    enum class Kind { TypeMismatch, Overflow };
+
+    explicit ConversionFailure(Kind kind, Figure figure = Figure::Unknown) noexcept
+        : kind_(kind)
+        , figure_(figure) {}
+
+    Kind kind() const noexcept { return kind_; }
+    /// The figure being computed or read when the conversion failed.
+    Figure figure() const noexcept { return figure_; }
+    void setFigure(Figure figure) noexcept { figure_ = figure; }
+
+    const char* what() const noexcept override;
+
+private:
+    Kind kind_;
+    Figure figure_;
+};
+
+/// The whole text as one number (blanks around it, locale separators); raises on anything else.
+double NumberFromTextStrict(std::string_view text, const NumberFormat& format = UserNumberFormat());
+
+/// The longest number at the start of the text once blanks are removed; 0 when there is none.
+/// Only "." is a decimal separator. May give an infinity for an exponent beyond the range.
+double NumberFromTextLenient(std::string_view text);
+
+/// The value rounded to 15 significant digits as a plain decimal, or in exponent form when huge
+/// or tiny ("1E+15", "1.5E-07").
+std::string TextFromNumber(double value, const NumberFormat& format = UserNumberFormat());
+
+/// The text read as by NumberFromTextStrict and rounded to four decimals, ties to even.
+Money MoneyFromText(std::string_view text, const NumberFormat& format = UserNumberFormat());
+
+/// The exact sum; raises overflow when it leaves the Money range.
+Money AddMoney(Money a, Money b);
+
+/// The amount as a plain decimal without trailing zeros ("94.5", "100", "0.0001").
+std::string TextFromMoney(Money amount, const NumberFormat& format = UserNumberFormat());
+
+/// The amount as a printed line shows it: a leading space or "-", then a trailing space.
+std::string PrintedMoney(Money amount, const NumberFormat& format = UserNumberFormat());
+
+} // namespace rental

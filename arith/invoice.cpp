@@ -1,0 +1,37 @@
+#include "invoice.h"
+
+#include "figure_step.h"
+
+namespace rental {
+
+using detail::Finite;
+using detail::ForFigure;
+
+InvoiceTexts CalculateInvoice(std::string_view daysText, std::string_view startReadingText,
+                              std::string_view endReadingText, const NumberFormat& format) {
+    InvoiceTexts invoice;
+    invoice.dailyCharge = ForFigure(Figure::DaysRented, [&] {
+        return TextFromNumber(Finite(NumberFromTextStrict(daysText, format) * DailyRate), format);
+    });
+    // Readings are read leniently: an empty or unreadable one counts as 0.
+    invoice.totalMileage = ForFigure(Figure::OdometerReadings, [&] {
+        const double start = NumberFromTextLenient(startReadingText);
+        const double end = NumberFromTextLenient(endReadingText);
+        return TextFromNumber(Finite(end - start), format);
+    });
+    // Later steps read the texts on display, not the unrounded numbers.
+    invoice.mileageCharge = ForFigure(Figure::OdometerReadings, [&] {
+        const double mileage = NumberFromTextStrict(invoice.totalMileage, format);
+        return TextFromNumber(Finite(mileage * MileageRate), format);
+    });
+    // The strict reader honours the locale's decimal separator, which the charges were
+    // written with; the lenient one would read "52,5" as 52.
+    invoice.totalRentalCharge = ForFigure(Figure::TotalRentalCharge, [&] {
+        const double daily = NumberFromTextStrict(invoice.dailyCharge, format);
+        const double mileage = NumberFromTextStrict(invoice.mileageCharge, format);
+        return TextFromNumber(Finite(daily + mileage), format);
+    });
+    return invoice;
+}
+
+} // namespace rental

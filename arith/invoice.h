@@ -1,0 +1,34 @@
+#pragma once
+
+// The invoice of one rental, computed as a chain over texts: each step writes the
+// text the window shows, and later steps read earlier results back from those texts.
+
+#include "conversions.h"
+
+#include <string>
+#include <string_view>
+
+namespace rental {
+
+/// Charge per day rented; days may be fractional.
+inline constexpr double DailyRate = 39;
+/// Charge per mile driven.
+inline constexpr double MileageRate = 0.35;
+
+/// The four figures of an invoice, in the order they are computed.
+struct InvoiceTexts {
+    std::string dailyCharge;
+    std::string totalMileage;
+    std::string mileageCharge;
+    std::string totalRentalCharge;
+
+    friend bool operator==(const InvoiceTexts&, const InvoiceTexts&) = default;
+};
+
+/// The invoice for the typed days and odometer readings; raises the first step's failure,
+/// tagged with the figure at fault.
+InvoiceTexts CalculateInvoice(std::string_view daysText, std::string_view startReadingText,
+                              std::string_view endReadingText,
+                              const NumberFormat& format = UserNumberFormat());
+
+} // namespace rental

@@ -1,0 +1,50 @@
+#pragma once
+
+// The running income of every invoice recorded since the program started.
+
+#include "conversions.h"
+
+#include <string>
+#include <string_view>
+
+namespace rental {
+
+/// What one recording gives the summary: its printed line and the three totals' texts.
+struct LedgerEntry {
+    std::string summaryLine; ///< ends with a line break
+    std::string totalDailyRentalIncome;
+    std::string totalMileageIncome;
+    std::string totalRentalIncome;
+
+    friend bool operator==(const LedgerEntry&, const LedgerEntry&) = default;
+};
+
+class RentalLedger {
+public:
+    /// Records one invoice from the charge texts on display. All or nothing: when a charge
+    /// is not a number or a total would leave the Money range, it raises and changes nothing.
+    LedgerEntry RecordInvoice(std::string_view nameText, std::string_view carText,
+                              std::string_view totalChargeText, std::string_view dailyChargeText,
+                              std::string_view mileageChargeText,
+                              const NumberFormat& format = UserNumberFormat());
+
+    Money incomeDaily() const { return curIncomeDaily; }
+    Money incomeMileage() const { return curIncomeMileage; }
+    Money incomeTotal() const { return curIncomeTotal; }
+
+    friend bool operator==(const RentalLedger&, const RentalLedger&) = default;
+
+private:
+    // The invoice being recorded: overwritten by every recording.
+    Money curInvoiceTotal;
+    Money curInvoiceDaily;
+    Money curInvoiceMileage;
+    // Independent running sums: the total is not derived from the other two.
+    Money curIncomeDaily;
+    Money curIncomeMileage;
+    Money curIncomeTotal;
+    std::string strCustomer;
+    std::string strCar;
+};
+
+} // namespace rental

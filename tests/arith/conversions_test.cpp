@@ -1,0 +1,289 @@
+#include "formats.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <variant>
+
+namespace rental {
+namespace {
+
+using namespace rental::testing;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A reading gives either a value or a failure.
+using Reading = std::variant<double, ConversionFailure::Kind>;
+
+template <class Read> Reading ReadingOf(Read read) {
+    try {
+        return read();
+    } catch (const ConversionFailure& failure) {
+        return failure.kind();
+    }
+}
+
+std::string Describe(const Reading& reading) {
+    if (const double* value = std::get_if<double>(&reading)) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", *value);
+        return text;
+    }
+    return std::get<ConversionFailure::Kind>(reading) == kMismatch ? "type mismatch" : "overflow";
+}
+
+// Halfway between 1 and the next double: ties to even gives 1, anything above gives the next.
+const std::string kHalfAfterOne = "1.00000000000000011102230246251565404236316680908203125";
+
+TEST(NumberFromTextStrict, ReadsWholeNumbersInTheUsersFormat) {
+    struct Case {
+        const char* name;
+        const NumberFormat& format;
+        std::string text;
+        Reading expected;
+    };
+    const Case cases[] = {
+        {"empty", kDotComma, "", kMismatch},
+        {"blanks only", kDotComma, "  \t ", kMismatch},
+        {"blanks around", kDotComma, "  3  ", 3.0},
+        {"tabs around", kDotComma, "\t7\t", 7.0},
+        {"fraction", kDotComma, "2.5", 2.5},
+        {"grouped", kDotComma, "1,000", 1000.0},
+        {"grouped oddly", kDotComma, "1,0,0", 100.0},
+        {"word after", kDotComma, "3 days", kMismatch},
+        {"leading point", kDotComma, ".5", 0.5},
+        {"trailing point", kDotComma, "5.", 5.0},
+        {"point alone", kDotComma, ".", kMismatch},
+        {"group alone", kDotComma, ",", kMismatch},
+        {"negative", kDotComma, "-2", -2.0},
+        {"plus", kDotComma, "+2", 2.0},
+        {"blank after sign", kDotComma, "- 3", kMismatch},
+        {"negative zero", kDotComma, "-0", 0.0},
+        {"exponent", kDotComma, "1e3", 1000.0},
+        {"negative exponent", kDotComma, "1E-2", 0.01},
+        {"exponent without digits", kDotComma, "1e", kMismatch},
+        {"exponent sign only", kDotComma, "1e+", kMismatch},
+        {"two points", kDotComma, "1.2.3", kMismatch},
+        {"group after point", kDotComma, "1.000,5", kMismatch},
+        {"currency sign", kDotComma, "$5", kMismatch},
+        {"parentheses", kDotComma, "(5)", kMismatch},
+        {"trailing sign", kDotComma, "5-", kMismatch},
+        {"hexadecimal", kDotComma, "0x10", kMismatch},
+        {"octal prefix", kDotComma, "&O17", kMismatch},
+        {"line feed after", kDotComma, "5\n", kMismatch},
+        {"largest double", kDotComma, "1.7976931348623157e308", DBL_MAX},
+        {"beyond largest double", kDotComma, "1.7976931348623159e308", kOverflow},
+        {"huge exponent", kDotComma, "1e400", kOverflow},
+        {"huge negative", kDotComma, "-1e400", kOverflow},
+        {"exponent beyond any integer", kDotComma, "1e99999999999999999999999", kOverflow},
+        {"tiny exponent", kDotComma, "1e-400", 0.0},
+        {"smallest subnormal", kDotComma, "4.9e-324", std::numeric_limits<double>::denorm_min()},
+        {"halfway rounds to even", kDotComma, kHalfAfterOne, 1.0},
+        {"past halfway far out", kDotComma, kHalfAfterOne + std::string(2000, '0') + "1",
+         std::nextafter(1.0, 2.0)},
+        {"400 digits", kDotComma, "1" + std::string(399, '0'), kOverflow},
+        {"many leading zeros", kDotComma, std::string(5000, '0') + "42", 42.0},
+        {"comma decimals", kCommaDot, "2,5", 2.5},
+        {"comma decimals grouped", kCommaDot, "1.000,5", 1000.5},
+        {"point groups in comma locale", kCommaDot, "2.5", 25.0},
+        {"multi-byte group", kCommaNarrowSpace, "12\u202F345,5", 12345.5},
+        {"plain space is no group", kCommaNarrowSpace, "12 345,5", kMismatch},
+        {"half a multi-byte group", kCommaNarrowSpace, "12\xE2\x80", kMismatch},
+    };
+    for (const Case& c : cases) {
+        const Reading read = ReadingOf([&] { return NumberFromTextStrict(c.text, c.format); });
+        EXPECT_EQ(read, c.expected) << c.name << ": gave " << Describe(read);
+    }
+}
+
+TEST(NumberFromTextLenient, ReadsTheLongestNumberAfterRemovingBlanks) {
+    struct Case {
+        const char* name;
+        std::string text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"blank inside", "12 345", 12345},
+        {"blanks of every kind", " 1 2\t3\n4 ", 1234},
+        {"comma ends", "1,234", 1},
+        {"letters end", "12abc", 12},
+        {"currency sign", "$12", 0},
+        {"negative", "-7", -7},
+        {"blank after sign", "- 7", -7},
+        {"second point ends", "3.5.6", 3.5},
+        {"leading point", ".5", 0.5},
+        {"sign alone", "+", 0},
+        {"point alone", ".", 0},
+        {"exponent", "1e3", 1000},
+        {"spaced exponent", "1 e 3", 1000},
+        {"exponent without digits", "1e", 1},
+        {"exponent sign only", "1e+x", 1},
+        {"exponent then letters", "2E-1x", 0.2},
+        {"no hexadecimal", "0x1A", 0},
+        {"carriage return stays", "\r5", 0},
+        {"huge exponent", "1e400", kInf},
+        {"huge negative", "-1e400", -kInf},
+        {"tiny exponent", "1e-400", 0},
+        {"megabyte of digits", std::string(1 << 20, '7') + "e-1048570",
+         std::strtod("777777.777777777777777777777777777777", nullptr)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NumberFromTextLenient(c.text), c.expected) << c.name;
+    }
+}
+
+TEST(TextFromNumber, WritesFifteenSignificantDigits) {
+    struct Case {
+        const char* name;
+        const NumberFormat& format;
+        double value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"whole", kDotComma, 117, "117"},
+        {"zero", kDotComma, 0, "0"},
+        {"negative zero", kDotComma, -0.0, "0"},
+        {"negative", kDotComma, -105, "-105"},
+        {"half", kDotComma, 150 * 0.35, "52.5"},
+        {"noise below", kDotComma, 7 * 0.35, "2.45"},
+        {"noise above", kDotComma, 3 * 0.35, "1.05"},
+        {"below one", kDotComma, 0.35, "0.35"},
+        {"a third", kDotComma, 1.0 / 3, "0.333333333333333"},
+        {"two thirds", kDotComma, 2.0 / 3, "0.666666666666667"},
+        {"fifteen digits", kDotComma, 999999999999999, "999999999999999"},
+        {"rounds up to 10^15", kDotComma, 999999999999999.9, "1E+15"},
+        {"10^15", kDotComma, 1e15, "1E+15"},
+        {"exponent form", kDotComma, 1.5e20, "1.5E+20"},
+        {"negative exponent form", kDotComma, -1.5e-7, "-1.5E-07"},
+        {"smallest plain", kDotComma, 0.0001, "0.0001"},
+        {"plain small", kDotComma, 0.000123, "0.000123"},
+        {"below plain", kDotComma, 0.00001, "1E-05"},
+        {"largest double", kDotComma, DBL_MAX, "1.79769313486232E+308"},
+        {"smallest subnormal", kDotComma, std::numeric_limits<double>::denorm_min(),
+         "4.94065645841247E-324"},
+        {"comma decimals", kCommaDot, 52.5, "52,5"},
+        {"comma exponent", kCommaDot, 1.5e20, "1,5E+20"},
+        {"whole has no separator", kCommaNarrowSpace, 12345, "12345"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextFromNumber(c.value, c.format), c.expected) << c.name;
+    }
+}
+
+TEST(TextFromNumber, ReadsBackStrictlyInEveryFormat) {
+    const double values[] = {117,     52.5,  -66.25, 0.1 + 0.2, 1e15,   1.5e-7,
+                             1.0 / 3, 1e300, 1e-300, 12345.678, -0.0001};
+    for (const NumberFormat* format : {&kDotComma, &kCommaDot, &kCommaNarrowSpace}) {
+        for (double value : values) {
+            const std::string text = TextFromNumber(value, *format);
+            // Reading back gives the value rounded to 15 significant digits.
+            char rounded[32];
+            std::snprintf(rounded, sizeof rounded, "%.14e", value);
+            EXPECT_EQ(NumberFromTextStrict(text, *format), std::strtod(rounded, nullptr)) << text;
+        }
+    }
+}
+
+TEST(MoneyFromText, RoundsTheExactDecimalToFourPlaces) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    using Result = std::variant<std::int64_t, ConversionFailure::Kind>;
+    struct Case {
+        const char* name;
+        const NumberFormat& format;
+        std::string text;
+        Result expected;
+    };
+    const Case cases[] = {
+        {"empty", kDotComma, "", kMismatch},
+        {"word", kDotComma, "3 days", kMismatch},
+        {"half", kDotComma, "52.5", 525000},
+        {"grouped", kDotComma, "1,234.5", 12345000},
+        {"five places round up", kDotComma, "12.34567", 123457},
+        {"tie to even below", kDotComma, "0.00005", 0},
+        {"tie to even above", kDotComma, "0.00015", 2},
+        {"tie stays even", kDotComma, "0.00025", 2},
+        {"past the tie", kDotComma, "0.000250001", 3},
+        {"negative tie", kDotComma, "-0.00015", -2},
+        {"no double rounding", kDotComma, "0.00014999999999999999", 1},
+        {"largest", kDotComma, "922337203685477.5807", kMax},
+        {"above largest", kDotComma, "922337203685477.5808", kOverflow},
+        {"rounds down to largest", kDotComma, "922337203685477.58074", kMax},
+        {"tie rounds beyond largest", kDotComma, "922337203685477.58075", kOverflow},
+        {"smallest", kDotComma, "-922337203685477.5808", kMin},
+        {"below smallest", kDotComma, "-922337203685477.5809", kOverflow},
+        {"exponent form", kDotComma, "1.5E+3", 15000000},
+        {"10^15", kDotComma, "1E+15", kOverflow},
+        {"huge exponent", kDotComma, "1e300", kOverflow},
+        {"tiny exponent", kDotComma, "1e-300", 0},
+        {"negative tiny", kDotComma, "-1e-300", 0},
+        {"400 digits", kDotComma, "9" + std::string(399, '9'), kOverflow},
+        {"long fraction", kDotComma, "1." + std::string(100000, '0') + "1", 10000},
+        {"comma decimals", kCommaDot, "52,5", 525000},
+        {"multi-byte group", kCommaNarrowSpace, "1\u202F000,25", 10002500},
+    };
+    for (const Case& c : cases) {
+        Result read;
+        try {
+            read = MoneyFromText(c.text, c.format).tenThousandths;
+        } catch (const ConversionFailure& failure) {
+            read = failure.kind();
+        }
+        EXPECT_EQ(read, c.expected) << c.name;
+    }
+}
+
+TEST(AddMoney, IsExactAndFailsOutsideTheRange) {
+    constexpr Money kLargest{std::numeric_limits<std::int64_t>::max()};
+    constexpr Money kSmallest{std::numeric_limits<std::int64_t>::min()};
+    EXPECT_EQ(AddMoney(Money{1695000}, Money{780000}), Money{2475000});
+    EXPECT_EQ(AddMoney(kLargest, Money{-1}), Money{kLargest.tenThousandths - 1});
+    EXPECT_EQ(AddMoney(kSmallest, kLargest), Money{-1});
+    EXPECT_EQ(FailureOf([&] { AddMoney(kLargest, Money{1}); }), kOverflow);
+    EXPECT_EQ(FailureOf([&] { AddMoney(kSmallest, Money{-1}); }), kOverflow);
+}
+
+TEST(TextFromMoney, WritesDigitsWithoutTrailingZeros) {
+    struct Case {
+        std::int64_t count;
+        const NumberFormat& format;
+        std::string text;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {945000, kDotComma, "94.5", " 94.5 "},
+        {1000000, kDotComma, "100", " 100 "},
+        {12345600, kDotComma, "1234.56", " 1234.56 "},
+        {1, kDotComma, "0.0001", " 0.0001 "},
+        {1695000, kDotComma, "169.5", " 169.5 "},
+        {-660000, kDotComma, "-66", "-66 "},
+        {-5000, kDotComma, "-0.5", "-0.5 "},
+        {0, kDotComma, "0", " 0 "},
+        {std::numeric_limits<std::int64_t>::max(), kDotComma, "922337203685477.5807",
+         " 922337203685477.5807 "},
+        {std::numeric_limits<std::int64_t>::min(), kDotComma, "-922337203685477.5808",
+         "-922337203685477.5808 "},
+        {945000, kCommaDot, "94,5", " 94,5 "},
+        {10002500, kCommaNarrowSpace, "1000,25", " 1000,25 "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextFromMoney(Money{c.count}, c.format), c.text) << c.count;
+        EXPECT_EQ(PrintedMoney(Money{c.count}, c.format), c.printed) << c.count;
+        EXPECT_EQ(MoneyFromText(TextFromMoney(Money{c.count}, c.format), c.format).tenThousandths,
+                  c.count);
+    }
+}
+
+TEST(UserNumberFormat, HasTwoDistinctSeparators) {
+    const NumberFormat& format = UserNumberFormat();
+    EXPECT_FALSE(format.decimalSeparator.empty());
+    EXPECT_FALSE(format.groupSeparator.empty());
+    EXPECT_NE(format.decimalSeparator, format.groupSeparator);
+}
+
+} // namespace
+} // namespace rental

@@ -1,0 +1,109 @@
+#include "arith/ledger.h"
+#include "formats.h"
+
+#include <string>
+
+namespace rental {
+namespace {
+
+using namespace rental::testing;
+
+class RentalLedgerTest : public ::testing::Test {
+protected:
+    LedgerEntry record(std::string_view name, std::string_view car, std::string_view total,
+                       std::string_view daily, std::string_view mileage,
+                       const NumberFormat& format = kDotComma) {
+        return ledger.RecordInvoice(name, car, total, daily, mileage, format);
+    }
+
+    RentalLedger ledger;
+};
+
+TEST_F(RentalLedgerTest, RecordsInvoicesIntoRunningTotals) {
+    EXPECT_EQ(record("Ann", "7", "169.5", "117", "52.5"),
+              (LedgerEntry{"Customer Ann rented car # 7.  Total Invoice: $ 169.5 \n", "117", "52.5",
+                           "169.5"}));
+    EXPECT_EQ(record("Bob", "12", "78", "78", "0"),
+              (LedgerEntry{"Customer Bob rented car # 12.  Total Invoice: $ 78 \n", "195", "52.5",
+                           "247.5"}));
+}
+
+TEST_F(RentalLedgerTest, WritesTheLineFromTheTextsAsTyped) {
+    struct Case {
+        const char* name;
+        std::string customer, car, total;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"empty name and car", "", "", "78", "Customer  rented car # .  Total Invoice: $ 78 \n"},
+        {"blanks kept", " Ann ", " 7", "1",
+         "Customer  Ann  rented car #  7.  Total Invoice: $ 1 \n"},
+        {"negative total", "Bo", "9", "-66", "Customer Bo rented car # 9.  Total Invoice: $-66 \n"},
+        {"below one", "Cy", "3", "0.5", "Customer Cy rented car # 3.  Total Invoice: $ 0.5 \n"},
+        {"unicode", "Zoë Ångström", "Ü-1", "2",
+         "Customer Zoë Ångström rented car # Ü-1.  Total "
+         "Invoice: $ 2 \n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(record(c.customer, c.car, c.total, "0", "0").summaryLine, c.line) << c.name;
+    }
+}
+
+TEST_F(RentalLedgerTest, KeepsIndependentSumsRoundedToFourPlaces) {
+    // The total is summed as shown, not rebuilt from the other two.
+    record("A", "1", "10", "3", "4");
+    const LedgerEntry entry = record("B", "2", "0.12345", "0.00015", "1.000049");
+    EXPECT_EQ(entry.summaryLine, "Customer B rented car # 2.  Total Invoice: $ 0.1234 \n");
+    EXPECT_EQ(entry.totalDailyRentalIncome, "3.0002");
+    EXPECT_EQ(entry.totalMileageIncome, "5");
+    EXPECT_EQ(entry.totalRentalIncome, "10.1234");
+}
+
+TEST_F(RentalLedgerTest, UsesTheLocaleSeparator) {
+    EXPECT_EQ(record("Ann", "7", "169,5", "117", "52,5", kCommaDot),
+              (LedgerEntry{"Customer Ann rented car # 7.  Total Invoice: $ 169,5 \n", "117", "52,5",
+                           "169,5"}));
+}
+
+TEST_F(RentalLedgerTest, FailureChangesNothing) {
+    const std::string largest = "922337203685477.5807";
+    struct Case {
+        const char* name;
+        std::string earlierTotal, earlierDaily, earlierMileage;
+        std::string total, daily, mileage;
+        ConversionFailure::Kind kind;
+        Figure figure;
+    };
+    const Case cases[] = {
+        {"nothing calculated", "1", "1", "0", "", "", "", kMismatch, Figure::TotalRentalCharge},
+        {"daily charge missing", "1", "1", "0", "169.5", "", "52.5", kMismatch,
+         Figure::DailyCharge},
+        {"mileage charge not a number", "1", "1", "0", "169.5", "117", "x", kMismatch,
+         Figure::MileageCharge},
+        {"charge beyond money", "1", "1", "0", "1E+15", "1E+15", "0", kOverflow,
+         Figure::TotalRentalCharge},
+        {"daily income leaves the range", "0", largest, "0", "0", "0.0001", "0", kOverflow,
+         Figure::DailyRentalIncome},
+        {"mileage income leaves the range", "0", "0", "-" + largest, "0", "0", "-0.0002", kOverflow,
+         Figure::MileageIncome},
+        {"rental income leaves the range", largest, "0", "0", "0.0001", "0", "0", kOverflow,
+         Figure::RentalIncome},
+    };
+    for (const Case& c : cases) {
+        RentalLedger fresh;
+        ledger = fresh;
+        record("Earlier", "1", c.earlierTotal, c.earlierDaily, c.earlierMileage);
+        const RentalLedger before = ledger;
+        try {
+            record("Later", "2", c.total, c.daily, c.mileage);
+            ADD_FAILURE() << c.name << ": no failure";
+        } catch (const ConversionFailure& failure) {
+            EXPECT_EQ(failure.kind(), c.kind) << c.name;
+            EXPECT_EQ(failure.figure(), c.figure) << c.name;
+        }
+        EXPECT_TRUE(ledger == before) << c.name;
+    }
+}
+
+} // namespace
+} // namespace rental
