@@ -77,6 +77,12 @@ std::string TextFromNumber(double value, const NumberFormat& format) {
     if (value == 0) {
         return "0"; // never "-0"
     }
+    char text[40];
+    // Whole numbers of up to 15 digits need no rounding.
+    if (std::abs(value) < 1e15 && value == std::trunc(value)) {
+        return std::string(
+            text, std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value)).ptr);
+    }
 
     // 15 significant digits, correctly rounded: "-d.dddddddddddddde+ddd".
     char scientific[32];
@@ -96,44 +102,54 @@ std::string TextFromNumber(double value, const NumberFormat& format) {
     const char* exponentText = mantissa + 17; // after "d.dddddddddddddde"
     std::from_chars(exponentText + (*exponentText == '+' ? 1 : 0), scientificEnd, exponent);
 
-    const std::string_view separator = format.decimalSeparator;
-    std::string text;
-    text.reserve(24 + separator.size());
+    // Written without the separator, whose place is kept, then joined.
+    char* out = text;
+    char* separatorAt = nullptr;
+    static_assert(sizeof text >= 24); // "-", 15 digits and at most 8 more characters
     if (negative) {
-        text += '-';
+        *out++ = '-';
     }
     // Plain decimals from 0.0001 up to 15 integer digits; beyond, the exponent form.
     if (exponent >= 15 || exponent < -4) {
-        text += digits[0];
+        *out++ = digits[0];
         if (digitCount > 1) {
-            text += separator;
-            text.append(digits + 1, digits + digitCount);
+            separatorAt = out;
+            out = std::copy(digits + 1, digits + digitCount, out);
         }
-        text += 'E';
-        text += exponent < 0 ? '-' : '+';
+        *out++ = 'E';
+        *out++ = exponent < 0 ? '-' : '+';
         const int magnitude = std::abs(exponent);
         if (magnitude < 10) {
-            text += '0';
+            *out++ = '0';
         }
-        char exponentDigits[4];
-        text.append(exponentDigits,
-                    std::to_chars(exponentDigits, exponentDigits + 4, magnitude).ptr);
+        out = std::to_chars(out, text + sizeof text, magnitude).ptr;
     } else if (exponent >= 0) {
         const int integerDigits = exponent + 1;
         for (int index = 0; index < integerDigits; ++index) {
-            text += index < digitCount ? digits[index] : '0';
+            *out++ = index < digitCount ? digits[index] : '0';
         }
         if (digitCount > integerDigits) {
-            text += separator;
-            text.append(digits + integerDigits, digits + digitCount);
+            separatorAt = out;
+            out = std::copy(digits + integerDigits, digits + digitCount, out);
         }
     } else {
-        text += '0';
-        text += separator;
-        text.append(static_cast<std::size_t>(-exponent - 1), '0');
-        text.append(digits, digits + digitCount);
+        *out++ = '0';
+        separatorAt = out;
+        out = std::fill_n(out, -exponent - 1, '0');
+        out = std::copy(digits, digits + digitCount, out);
     }
-    return text;
+    const std::string_view separator = format.decimalSeparator;
+    if (separatorAt == nullptr) {
+        return std::string(text, out);
+    }
+    if (out + separator.size() <= text + sizeof text) {
+        std::copy_backward(separatorAt, out, out + separator.size());
+        out += separator.size();
+        std::copy(separator.begin(), separator.end(), separatorAt);
+        return std::string(text, out);
+    }
+    std::string joined(text, separatorAt);
+    return joined.append(separator).append(separatorAt, out);
 }
 
 Money MoneyFromText(std::string_view text, const NumberFormat& format) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -15,12 +16,19 @@ constexpr int kKeptDigits = 800;
 // Exponents are saturated here, far beyond both ranges, so that no sum can overflow.
 constexpr std::int64_t kExponentLimit = std::int64_t{1} << 50;
 
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) {
-    return !prefix.empty() && text.substr(at).starts_with(prefix);
+    return !prefix.empty() && at < text.size() && text[at] == prefix[0] &&
+           text.size() - at >= prefix.size() &&
+           std::memcmp(text.data() + at, prefix.data(), prefix.size()) == 0;
 }
 
 bool IsLenientBlank(char c) {
@@ -56,29 +64,74 @@ struct Significand {
     }
 };
 
+// The significant digits, leading zeros and separators dropped.
 Significand Normalize(const DecimalText& number) {
     Significand significand;
-    std::int64_t integerPlaces = 0;
-    for (char c : number.integerDigits) {
-        if (!IsDigit(c) || (c == '0' && significand.count == 0)) {
-            continue; // separators and leading zeros
-        }
-        significand.add(c);
-        ++integerPlaces;
-    }
-    std::int64_t leadingFractionZeros = 0;
-    for (char c : number.fractionDigits) {
-        if (!IsDigit(c)) {
-            continue;
-        }
-        if (c == '0' && significand.count == 0) {
-            ++leadingFractionZeros;
-        } else {
-            significand.add(c);
+    significand.point = number.point;
+    for (std::string_view part : {number.integerDigits, number.fractionDigits}) {
+        for (char c : part) {
+            if (IsDigit(c) && (c != '0' || significand.count != 0)) {
+                significand.add(c);
+            }
         }
     }
-    significand.point = integerPlaces - leadingFractionZeros + number.exponent;
     return significand;
+}
+
+// The signed count for a rounded magnitude, or nothing beyond the Money range.
+std::optional<std::int64_t> SignedCount(bool negative, std::uint64_t magnitude) {
+    constexpr auto kMaxCount = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (negative) {
+        if (magnitude > kMaxCount + 1) {
+            return std::nullopt;
+        }
+        return magnitude == 0 ? 0 : -static_cast<std::int64_t>(magnitude - 1) - 1;
+    }
+    if (magnitude > kMaxCount) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(magnitude);
+}
+
+// Ten-thousandths of a number whose digits all stand in number.leading.
+std::optional<std::int64_t> ShortToTenThousandths(const DecimalText& number) {
+    constexpr std::uint64_t kPowers[] = {1,
+                                         10,
+                                         100,
+                                         1000,
+                                         10000,
+                                         100000,
+                                         1000000,
+                                         10000000,
+                                         100000000,
+                                         1000000000,
+                                         10000000000,
+                                         100000000000,
+                                         1000000000000,
+                                         10000000000000,
+                                         100000000000000,
+                                         1000000000000000,
+                                         10000000000000000,
+                                         100000000000000000,
+                                         1000000000000000000,
+                                         10000000000000000000u};
+    // The amount in ten-thousandths is leading x 10^shift.
+    const std::int64_t shift = number.point - number.significantDigits + 4;
+    std::uint64_t magnitude = 0;
+    if (shift >= 0) {
+        if (shift > 19 || __builtin_mul_overflow(number.leading, kPowers[shift], &magnitude)) {
+            return std::nullopt;
+        }
+    } else if (shift >= -19) {
+        const std::uint64_t divisor = kPowers[-shift];
+        magnitude = number.leading / divisor;
+        const std::uint64_t remainder = number.leading % divisor;
+        const std::uint64_t toNext = divisor - remainder;
+        if (remainder > toNext || (remainder == toNext && magnitude % 2 == 1)) {
+            ++magnitude;
+        }
+    } // else below a tenth of a ten-thousandth: 0
+    return SignedCount(number.negative, magnitude);
 }
 
 } // namespace
@@ -100,7 +153,9 @@ std::optional<DecimalText> ParseStrict(std::string_view text, const NumberFormat
     while (at < end && !StartsWith(text, at, format.decimalSeparator)) {
         if (IsDigit(text[at])) {
             sawDigit = true;
-            ++at;
+            do {
+                number.addIntegerDigit(text[at]);
+            } while (++at < end && IsDigit(text[at]));
         } else if (StartsWith(text, at, format.groupSeparator)) {
             at += format.groupSeparator.size();
         } else {
@@ -113,6 +168,7 @@ std::optional<DecimalText> ParseStrict(std::string_view text, const NumberFormat
         const std::size_t fractionStart = at;
         while (at < end && IsDigit(text[at])) {
             sawDigit = true;
+            number.addFractionDigit(text[at]);
             ++at;
         }
         number.fractionDigits = text.substr(fractionStart, at - fractionStart);
@@ -141,6 +197,7 @@ std::optional<DecimalText> ParseStrict(std::string_view text, const NumberFormat
     if (at != end) {
         return std::nullopt;
     }
+    number.point += number.exponent;
     return number;
 }
 
@@ -164,6 +221,7 @@ std::optional<DecimalText> ParseLenient(std::string_view text) {
     const std::size_t integerStart = at;
     while (IsDigit(peek())) {
         sawDigit = true;
+        number.addIntegerDigit(text[at]);
         ++at;
     }
     number.integerDigits = text.substr(integerStart, at - integerStart);
@@ -172,6 +230,7 @@ std::optional<DecimalText> ParseLenient(std::string_view text) {
         const std::size_t fractionStart = at;
         while (IsDigit(peek())) {
             sawDigit = true;
+            number.addFractionDigit(text[at]);
             ++at;
         }
         number.fractionDigits = text.substr(fractionStart, at - fractionStart);
@@ -196,21 +255,31 @@ std::optional<DecimalText> ParseLenient(std::string_view text) {
             at = mantissaEnd; // an "E" without digits is not part of the number
         }
     }
+    number.point += number.exponent;
     return number;
 }
 
 std::optional<double> ToDouble(const DecimalText& number) {
-    const Significand significand = Normalize(number);
-    if (significand.count == 0) {
+    if (number.significantDigits == 0) {
         return 0.0; // no sign on zero
     }
+    // Up to 15 digits times an exact power of ten: one correctly rounded operation.
+    const std::int64_t scale = number.point - number.significantDigits;
+    if (number.significantDigits <= 15 && scale >= -22 && scale <= 22) {
+        const auto digits = static_cast<double>(number.leading);
+        const double value =
+            scale < 0 ? digits / kExactPowers[-scale] : digits * kExactPowers[scale];
+        return number.negative ? -value : value;
+    }
+
     // The largest double is below 10^309 and anything below 10^-330 rounds to 0.
-    if (significand.point > 310) {
+    if (number.point > 310) {
         return std::nullopt;
     }
-    if (significand.point < -330) {
+    if (number.point < -330) {
         return 0.0;
     }
+    const Significand significand = Normalize(number);
 
     // digits [nonzero marker] e exponent: the marker keeps a truncated tail from looking
     // like an exact halfway point.
@@ -237,10 +306,13 @@ std::optional<double> ToDouble(const DecimalText& number) {
 }
 
 std::optional<std::int64_t> ToTenThousandths(const DecimalText& number) {
-    const Significand significand = Normalize(number);
-    if (significand.count == 0) {
+    if (number.significantDigits == 0) {
         return 0;
     }
+    if (number.significantDigits <= 19) {
+        return ShortToTenThousandths(number);
+    }
+    const Significand significand = Normalize(number);
     // The amount in ten-thousandths has `places` integer digits, the first nonzero.
     const std::int64_t places = significand.point + 4;
     if (places > 19) {
@@ -263,17 +335,7 @@ std::optional<std::int64_t> ToTenThousandths(const DecimalText& number) {
             ++magnitude;
         }
     }
-    constexpr auto kMaxCount = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (number.negative) {
-        if (magnitude > kMaxCount + 1) {
-            return std::nullopt;
-        }
-        return magnitude == 0 ? 0 : -static_cast<std::int64_t>(magnitude - 1) - 1;
-    }
-    if (magnitude > kMaxCount) {
-        return std::nullopt;
-    }
-    return static_cast<std::int64_t>(magnitude);
+    return SignedCount(number.negative, magnitude);
 }
 
 } // namespace rental::detail

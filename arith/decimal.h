@@ -20,6 +20,32 @@ struct DecimalText {
     std::string_view integerDigits;
     std::string_view fractionDigits;
     std::int64_t exponent = 0; ///< saturated far beyond any representable magnitude
+
+    // Kept while parsing, for the common short numbers: the value is
+    // leading x 10^(point - significantDigits) whenever significantDigits <= 19.
+    std::uint64_t leading = 0;
+    std::int64_t significantDigits = 0;
+    std::int64_t point = 0; ///< integer places less leading fraction zeros; exponent added last
+
+    void addIntegerDigit(char digit) {
+        if (digit != '0' || significantDigits != 0) {
+            addSignificant(digit);
+            ++point;
+        }
+    }
+    void addFractionDigit(char digit) {
+        if (digit == '0' && significantDigits == 0) {
+            --point;
+        } else {
+            addSignificant(digit);
+        }
+    }
+    void addSignificant(char digit) {
+        if (significantDigits < 19) {
+            leading = leading * 10 + static_cast<std::uint64_t>(digit - '0');
+        }
+        ++significantDigits;
+    }
 };
 
 /// The whole text as one number with the given separators, or nothing when it is not one.

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs the arithmetic fuzzer for a bounded time from the seed corpus kept in fuzz/corpus.
+# New inputs go to a scratch folder so that the repository stays as it is.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${FUZZ_SECONDS:-60}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+"$root/build/fuzz/fuzz/arith_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+    -print_final_stats=1 "$scratch" "$root/fuzz/corpus" 2>&1 | grep -v '^#[0-9]'
+status=${PIPESTATUS[0]}
+[ "$status" -eq 0 ] && echo "Fuzzing: 1 passed, 0 failed"
+exit "$status"
