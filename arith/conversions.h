@@ -42,7 +42,6 @@ enum class Figure {
     DaysRented,
     OdometerReadings,
     DailyCharge,
-    TotalMileage,
     MileageCharge,
     TotalRentalCharge,
     DailyRentalIncome,

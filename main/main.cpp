@@ -1,0 +1,30 @@
+// The program's start: the customer information window and the event loop. The program
+// ends on Exit, or when the user has closed every window.
+
+#include "customer_information_window.h"
+#include "fonts.h"
+#include "platform_choice.h"
+#include "program_icon.h"
+#include "rental_summary_window.h"
+
+#include <QApplication>
+#include <QPointer>
+
+int main(int argc, char* argv[]) {
+    ChooseX11OnWayland(); // before Qt picks its platform
+    QApplication application(argc, argv);
+    RegisterFontSubstitutes();
+    QApplication::setWindowIcon(ProgramIcon());
+
+    QPointer<frmIndividualRecord> window = new frmIndividualRecord;
+    // Once closed it cannot be reopened; it goes with its ledger.
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    const int status = QApplication::exec();
+
+    // Windows still open when Exit ended the loop, or closed but not yet deleted.
+    delete window.data();
+    frmSummaryPage::Discard();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
+}

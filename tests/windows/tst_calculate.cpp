@@ -1,0 +1,129 @@
+// Calculate through the customer information window: the invoice of the typed figures in
+// the four result labels, and the failures reported in the clerk's words.
+
+#include "window_test_support.h"
+
+#include <QtTest>
+
+class CalculateTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterFontSubstitutes(); }
+
+    void invoice_data() {
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QStringList>("results");
+        QTest::newRow("3 days, 150 miles") << "3"
+                                           << "12000"
+                                           << "12150" << QStringList{"117", "150", "52.5", "169.5"};
+        QTest::newRow("empty readings count as 0") << "2"
+                                                   << ""
+                                                   << "" << QStringList{"78", "0", "0", "78"};
+        QTest::newRow("2.5 days, equal readings") << "2.5"
+                                                  << "100"
+                                                  << "100" << QStringList{"97.5", "0", "0", "97.5"};
+        QTest::newRow("end below start") << "1"
+                                         << "500"
+                                         << "200" << QStringList{"39", "-300", "-105", "-66"};
+        QTest::newRow("7 miles without float noise")
+            << "1"
+            << "0"
+            << "7" << QStringList{"39", "7", "2.45", "41.45"};
+        QTest::newRow("grouped readings stop at the comma")
+            << "1"
+            << "12,000"
+            << "12,150" << QStringList{"39", "0", "0", "39"};
+        QTest::newRow("blanks around days, inside readings")
+            << "  3  "
+            << "12 000"
+            << "12 150" << QStringList{"117", "150", "52.5", "169.5"};
+    }
+    void invoice() {
+        QFETCH(QString, days);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QStringList, results);
+        CustomerWindowFixture customer;
+        customer.type("Ann", "12 Harbour Road", "7", days, start, end);
+        customer.press("cmdCalculate");
+        QCOMPARE(customer.results(), results);
+        QVERIFY(customer.failures.isEmpty());
+        // Calculate reads, never rewrites, the entry fields.
+        QCOMPARE(customer.fields(), (QStringList{"Ann", "12 Harbour Road", "7", days, start, end}));
+        QVERIFY(frmSummaryPage::Existing() == nullptr);
+    }
+
+    void secondPressUsesTextsAsTheyAreThen() {
+        CustomerWindowFixture customer;
+        customer.type("Ann", "", "7", "3", "12000", "12150");
+        customer.press("cmdCalculate");
+        customer.field("txtDaysRented")->setText("2");
+        customer.field("txtOdometerEnd")->setText("12000");
+        customer.press("cmdCalculate");
+        QCOMPARE(customer.results(), (QStringList{"78", "0", "0", "78"}));
+    }
+
+    // A failure is reported once, and the labels keep the previous invoice.
+    void failure_data() {
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("message");
+        const QString notNumber =
+            "Days rented is not a number. Type the number of days, for example 3.";
+        QTest::newRow("empty days") << ""
+                                    << "0"
+                                    << "10" << notNumber;
+        QTest::newRow("days in words") << "3 days"
+                                       << "0"
+                                       << "10" << notNumber;
+        QTest::newRow("days only blanks") << "   "
+                                          << "0"
+                                          << "10" << notNumber;
+        QTest::newRow("days beyond the number range")
+            << "1e309"
+            << "0"
+            << "10"
+            << "Days rented is too large a number to charge for. Type the number of days, for "
+               "example 3.";
+        QTest::newRow("daily charge beyond the number range")
+            << "1e307"
+            << "0"
+            << "10"
+            << "Days rented is too large a number to charge for. Type the number of days, for "
+               "example 3.";
+        QTest::newRow("mileage beyond the number range")
+            << "1"
+            << "-1e308"
+            << "1e308"
+            << "The odometer readings are too large to work out the mileage. Check the "
+               "beginning and ending readings.";
+        QTest::newRow("total beyond the number range")
+            << "4e306"
+            << "0"
+            << "1e308"
+            << "The total rental charge is too large: the largest amount that can be recorded "
+               "is 922337203685477.5807. Check the days rented and the odometer readings, then "
+               "press Calculate again.";
+    }
+    void failure() {
+        QFETCH(QString, days);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, message);
+        CustomerWindowFixture customer;
+        customer.type("Ann", "", "7", "3", "12000", "12150");
+        customer.press("cmdCalculate");
+        customer.type("Bea", "1 Quay", "9", days, start, end);
+        customer.press("cmdCalculate");
+        QCOMPARE(customer.failures, QStringList{message});
+        QCOMPARE(customer.results(), (QStringList{"117", "150", "52.5", "169.5"}));
+        QCOMPARE(customer.fields(), (QStringList{"Bea", "1 Quay", "9", days, start, end}));
+    }
+};
+
+QTEST_MAIN(CalculateTest)
+#include "tst_calculate.moc"

@@ -1,0 +1,163 @@
+// Clear records the invoice on display into the rental summary and empties the fields;
+// Exit ends everything.
+
+#include "window_test_support.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString AnnLine = "Customer Ann rented car # 7.  Total Invoice: $ 169.5 ";
+const QString BobLine = "Customer Bob rented car # 12.  Total Invoice: $ 78 ";
+const QString NothingCalculated =
+    "There is no calculated invoice to record yet. Press Calculate first.";
+
+void RecordAnn(CustomerWindowFixture& customer) {
+    customer.type("Ann", "12 Harbour Road", "7", "3", "12000", "12150");
+    customer.press("cmdCalculate");
+    customer.press("cmdClear");
+}
+
+void RecordBob(CustomerWindowFixture& customer) {
+    customer.type("Bob", "", "12", "2", "", "");
+    customer.press("cmdCalculate");
+    customer.press("cmdClear");
+}
+
+} // namespace
+
+class RecordingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterFontSubstitutes(); }
+    void cleanup() { CloseSummary(); }
+
+    void annThenSecondInvoice() {
+        CustomerWindowFixture customer;
+        QVERIFY(frmSummaryPage::Existing() == nullptr);
+        RecordAnn(customer);
+        QVERIFY(customer.failures.isEmpty());
+        frmSummaryPage* summary = frmSummaryPage::Existing();
+        QVERIFY(summary != nullptr && summary->isVisible());
+        QCOMPARE(ViewOfSummary().lines, QStringList{AnnLine});
+        QCOMPARE(ViewOfSummary().totals, (QStringList{"117", "52.5", "169.5"}));
+
+        // All ten fields are empty and the clerk is in the summary.
+        QCOMPARE(customer.fields(), QStringList(6));
+        QCOMPARE(customer.results(), QStringList(4));
+        QTRY_COMPARE(QApplication::activeWindow(), summary);
+        QTRY_COMPARE(QApplication::focusWidget(), Child<PrintArea>(*summary, "picSummary"));
+
+        RecordBob(customer);
+        QVERIFY(customer.failures.isEmpty());
+        QCOMPARE(frmSummaryPage::Existing(), summary);
+        QCOMPARE(ViewOfSummary().lines, (QStringList{AnnLine, BobLine}));
+        QCOMPARE(ViewOfSummary().totals, (QStringList{"195", "52.5", "247.5"}));
+    }
+
+    // Clear finds no charges: the summary is shown, nothing is printed or recorded, and the
+    // window keeps what it showed.
+    void clearWithoutCharges_data() {
+        QTest::addColumn<bool>("recordFirst");
+        QTest::newRow("before any Calculate") << false;
+        QTest::newRow("twice in a row") << true;
+    }
+    void clearWithoutCharges() {
+        QFETCH(bool, recordFirst);
+        CustomerWindowFixture customer;
+        if (recordFirst) {
+            RecordAnn(customer);
+        }
+        const SummaryView before = ViewOfSummary();
+        customer.type("Cy", "3 Mill Lane", "5", "4", "10", "20");
+        customer.press("cmdClear");
+
+        QCOMPARE(customer.failures, QStringList{NothingCalculated});
+        QVERIFY(frmSummaryPage::Existing() != nullptr && frmSummaryPage::Existing()->isVisible());
+        const SummaryView after = ViewOfSummary();
+        QCOMPARE(after.lines, before.lines);
+        QCOMPARE(after.totals, recordFirst ? before.totals : QStringList(3));
+        QCOMPARE(Child<PrintArea>(*frmSummaryPage::Existing(), "picSummary")->PrintedLineCount(),
+                 before.lines.size());
+        QCOMPARE(customer.fields(), (QStringList{"Cy", "3 Mill Lane", "5", "4", "10", "20"}));
+        QCOMPARE(customer.results(), QStringList(4));
+
+        // The ledger recorded nothing either: the next invoice adds to Ann's alone.
+        RecordBob(customer);
+        QCOMPARE(ViewOfSummary().totals, recordFirst ? (QStringList{"195", "52.5", "247.5"})
+                                                     : (QStringList{"78", "0", "78"}));
+    }
+
+    // What is recorded are the charges of the last Calculate with the name and car as they
+    // are when Clear is pressed; the address is printed nowhere.
+    void fieldsEditedBetweenCalculateAndClear() {
+        CustomerWindowFixture customer;
+        customer.type("Ann", "12 Harbour Road", "7", "3", "12000", "12150");
+        customer.press("cmdCalculate");
+        customer.type("Bea", "1 Quay", "9", "5", "0", "0");
+        customer.press("cmdClear");
+        QCOMPARE(ViewOfSummary().lines,
+                 QStringList{"Customer Bea rented car # 9.  Total Invoice: $ 169.5 "});
+        QCOMPARE(ViewOfSummary().totals, (QStringList{"117", "52.5", "169.5"}));
+    }
+
+    void emptyNameAndCar() {
+        CustomerWindowFixture customer;
+        customer.type("", "", "", "2", "", "");
+        customer.press("cmdCalculate");
+        customer.press("cmdClear");
+        QCOMPARE(ViewOfSummary().lines,
+                 QStringList{"Customer  rented car # .  Total Invoice: $ 78 "});
+    }
+
+    void summaryClosedAndRecordedIntoAgain() {
+        CustomerWindowFixture customer;
+        RecordAnn(customer);
+        CloseSummary();
+        QVERIFY(frmSummaryPage::Existing() == nullptr);
+        RecordBob(customer);
+        QVERIFY(frmSummaryPage::Existing() != nullptr);
+        QCOMPARE(ViewOfSummary().lines, QStringList{BobLine});
+        QCOMPARE(ViewOfSummary().totals, (QStringList{"195", "52.5", "247.5"}));
+    }
+
+    // A charge the ledger cannot hold is refused whole: nothing printed, nothing added.
+    void chargeTooLargeToRecord() {
+        CustomerWindowFixture customer;
+        RecordAnn(customer);
+        customer.type("Dan", "", "8", "3e13", "0", "0");
+        customer.press("cmdCalculate");
+        QCOMPARE(customer.label("lblDailyCharge")->text(), QStringLiteral("1.17E+15"));
+        customer.press("cmdClear");
+        QCOMPARE(customer.failures.size(), 1);
+        QVERIFY2(customer.failures.first().startsWith("The total rental charge is too large"),
+                 qPrintable(customer.failures.first()));
+        QCOMPARE(ViewOfSummary().lines, QStringList{AnnLine});
+        QCOMPARE(ViewOfSummary().totals, (QStringList{"117", "52.5", "169.5"}));
+        QCOMPARE(customer.fields(), (QStringList{"Dan", "", "8", "3e13", "0", "0"}));
+        QCOMPARE(customer.results(), (QStringList{"1.17E+15", "0", "0", "1.17E+15"}));
+
+        RecordBob(customer);
+        QCOMPARE(ViewOfSummary().totals, (QStringList{"195", "52.5", "247.5"}));
+    }
+
+    // Last: once the program's loop has been told to end, Qt runs no further event loop.
+    void exitClosesEveryWindowAndEndsTheLoop() {
+        CustomerWindowFixture customer;
+        RecordAnn(customer);
+        QVERIFY(frmSummaryPage::Existing() != nullptr);
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&customer] { customer.press("cmdExit"); });
+        QTimer::singleShot(10'000, &loop, [&loop] { loop.exit(1); });
+        QCOMPARE(loop.exec(), 0);
+        QVERIFY(!customer.window->isVisible());
+        QVERIFY(frmSummaryPage::Existing() == nullptr);
+        QVERIFY(customer.failures.isEmpty());
+    }
+};
+
+QTEST_MAIN(RecordingTest)
+#include "tst_recording.moc"

@@ -1,0 +1,124 @@
+// The pieces under the windows: twips, the platform choice and the clerk's failure messages.
+
+#include "platform_choice.h"
+#include "twips.h"
+
+#include <QRect>
+#include <QtTest>
+
+#ifndef Q_MOC_RUN // moc cannot parse the <concepts> the arithmetic's headers pull in
+#include "failure_message.h"
+#endif
+
+using rental::ConversionFailure;
+using rental::Figure;
+
+Q_DECLARE_METATYPE(rental::Figure)
+Q_DECLARE_METATYPE(rental::ConversionFailure::Kind)
+
+class WindowSupportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pixelsFromTwips_data() {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("15 twips are a pixel at 96 DPI") << 15 << 96 << 1;
+        QTest::newRow("an inch at 96 DPI") << 1440 << 96 << 96;
+        QTest::newRow("an inch at 144 DPI") << 1440 << 144 << 144;
+        QTest::newRow("Label3's top rounds up") << 1613 << 96 << 108;
+        QTest::newRow("Label7's top rounds down") << 2919 << 96 << 195;
+        QTest::newRow("client width at 96 DPI") << 6330 << 96 << 422;
+        QTest::newRow("client width at 192 DPI") << 6330 << 192 << 844;
+        QTest::newRow("half a pixel rounds away from zero") << 1613 << 120 << 134;
+        QTest::newRow("zero") << 0 << 96 << 0;
+        QTest::newRow("negative") << -15 << 96 << -1;
+    }
+    void pixelsFromTwips() {
+        QFETCH(int, twips);
+        QFETCH(int, dpi);
+        QFETCH(int, pixels);
+        QCOMPARE(PixelsFromTwips(twips, dpi), pixels);
+    }
+
+    // Neighbouring boxes share their edge whatever the rounding.
+    void rectEdgesMeet() {
+        const QRect upper = PixelRectFromTwips(240, 1613, 1215, 495, 120);
+        const QRect lower = PixelRectFromTwips(240, 1613 + 495, 1215, 495, 120);
+        QCOMPARE(upper.bottom() + 1, lower.top());
+        QCOMPARE(PixelRectFromTwips(1800, 960, 4335, 375, 96), QRect(120, 64, 289, 25));
+    }
+
+    void preferX11_data() {
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<QByteArray>("session");
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<bool>("x11");
+        QTest::newRow("Wayland session with XWayland")
+            << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray(":0")
+            << true;
+        QTest::newRow("only the session type says Wayland")
+            << QByteArray() << QByteArray() << QByteArray("wayland") << QByteArray(":0") << true;
+        QTest::newRow("the user chose Wayland")
+            << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray("wayland")
+            << QByteArray(":0") << false;
+        QTest::newRow("Wayland without an X server")
+            << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray()
+            << false;
+        QTest::newRow("X11 session")
+            << QByteArray() << QByteArray() << QByteArray("x11") << QByteArray(":0") << false;
+    }
+    void preferX11() {
+        QFETCH(QByteArray, platform);
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QByteArray, session);
+        QFETCH(QByteArray, display);
+        QFETCH(bool, x11);
+        QCOMPARE(PreferX11(platform, waylandDisplay, session, display), x11);
+    }
+
+    void failureMessage_data() {
+        QTest::addColumn<ConversionFailure::Kind>("kind");
+        QTest::addColumn<Figure>("figure");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");
+        const auto mismatch = ConversionFailure::Kind::TypeMismatch;
+        const auto overflow = ConversionFailure::Kind::Overflow;
+        QTest::newRow("days not a number")
+            << mismatch << Figure::DaysRented << "three"
+            << "Days rented is not a number. Type the number of days, for example 3.";
+        QTest::newRow("nothing calculated yet")
+            << mismatch << Figure::TotalRentalCharge << ""
+            << "There is no calculated invoice to record yet. Press Calculate first.";
+        QTest::newRow("a charge that is not an amount")
+            << mismatch << Figure::DailyCharge << "abc"
+            << "The daily charge shown, \"abc\", is not an amount. Press Calculate to work out "
+               "the invoice again.";
+        QTest::newRow("a charge too large")
+            << overflow << Figure::MileageCharge << "1E+15"
+            << "The mileage charge is too large: the largest amount that can be recorded is "
+               "922337203685477.5807. Check the days rented and the odometer readings, then "
+               "press Calculate again.";
+        QTest::newRow("an income total too large")
+            << overflow << Figure::RentalIncome << ""
+            << "The total rental income would go beyond the largest amount that can be kept "
+               "(922337203685477.5807), so this invoice was not recorded. Check its figures and "
+               "press Calculate again.";
+        QTest::newRow("unknown figure")
+            << overflow << Figure::Unknown << ""
+            << "A figure is too large. Check the days rented and the odometer readings, then "
+               "press Calculate again.";
+    }
+    void failureMessage() {
+        QFETCH(ConversionFailure::Kind, kind);
+        QFETCH(Figure, figure);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        QCOMPARE(FailureMessage(ConversionFailure(kind, figure), shown), message);
+    }
+};
+
+QTEST_GUILESS_MAIN(WindowSupportTest)
+#include "tst_window_support.moc"

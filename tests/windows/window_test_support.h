@@ -1,0 +1,100 @@
+#pragma once
+
+// Small helpers shared by the window tests.
+
+#include "customer_information_window.h"
+#include "fonts.h"
+#include "print_area.h"
+#include "rental_summary_window.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <memory>
+
+/// The named child of a window, failing the test when it is missing or of another kind.
+template <class Control> Control* Child(const QWidget& window, const char* name) {
+    auto* control = window.findChild<Control*>(QString::fromLatin1(name));
+    if (control == nullptr) {
+        qFatal("no control %s of the expected kind in %s", name, qPrintable(window.objectName()));
+    }
+    return control;
+}
+
+/// Closes the summary for good, as the user's close box does, and lets Qt delete it.
+inline void CloseSummary() {
+    if (frmSummaryPage* summary = frmSummaryPage::Existing()) {
+        summary->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+/// A customer information window whose failures are collected instead of shown.
+struct CustomerWindowFixture {
+    std::unique_ptr<frmIndividualRecord> window = std::make_unique<frmIndividualRecord>();
+    QStringList failures;
+
+    CustomerWindowFixture() {
+        window->SetFailureReporter([this](const QString& message) { failures.append(message); });
+        window->show();
+    }
+    ~CustomerWindowFixture() {
+        window.reset();
+        CloseSummary();
+    }
+
+    QLineEdit* field(const char* name) const { return Child<QLineEdit>(*window, name); }
+    QLabel* label(const char* name) const { return Child<QLabel>(*window, name); }
+
+    /// Types a whole rental into the six entry fields.
+    void type(const QString& name, const QString& address, const QString& car, const QString& days,
+              const QString& start, const QString& end) const {
+        field("txtCustomerName")->setText(name);
+        field("txtCustomerAddress")->setText(address);
+        field("txtCarNumber")->setText(car);
+        field("txtDaysRented")->setText(days);
+        field("txtOdometerStart")->setText(start);
+        field("txtOdometerEnd")->setText(end);
+    }
+
+    void press(const char* button) const {
+        QTest::mouseClick(Child<QPushButton>(*window, button), Qt::LeftButton);
+    }
+
+    /// The four result labels, in the order of the invoice.
+    QStringList results() const {
+        return {label("lblDailyCharge")->text(), label("LblTotalMileage")->text(),
+                label("lblMileageCharge")->text(), label("lblTotalRentalCharge")->text()};
+    }
+
+    /// The six entry fields, top to bottom.
+    QStringList fields() const {
+        QStringList texts;
+        for (const char* name : {"txtCustomerName", "txtCustomerAddress", "txtCarNumber",
+                                 "txtDaysRented", "txtOdometerStart", "txtOdometerEnd"}) {
+            texts.append(field(name)->text());
+        }
+        return texts;
+    }
+};
+
+/// The summary's printed lines and its three totals.
+struct SummaryView {
+    QStringList lines;
+    QStringList totals;
+};
+
+inline SummaryView ViewOfSummary() {
+    SummaryView view;
+    if (const frmSummaryPage* summary = frmSummaryPage::Existing()) {
+        view.lines = Child<PrintArea>(*summary, "picSummary")->VisibleLines();
+        for (const char* name :
+             {"lblTotalDailyRentalIncome", "lblTotalMileageIncome", "lblTotalRentalIncome"}) {
+            view.totals.append(Child<QLabel>(*summary, name)->text());
+        }
+    }
+    return view;
+}

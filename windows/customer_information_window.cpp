@@ -1,0 +1,172 @@
+#include "customer_information_window.h"
+
+#include "arith/invoice.h"
+#include "arith/ledger.h"
+#include "failure_message.h"
+#include "fixed_window_position.h"
+#include "invoice_recording.h"
+#include "rental_summary_window.h"
+#include "window_builder.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+constexpr WindowRow CustomerWindow{
+    "frmIndividualRecord", "Customer Information Page", 150, 885, 6330, 6930};
+
+// clang-format off
+constexpr ControlRow CustomerControls[] = {
+    // Name                   Kind                       Caption                            Left  Top   Width Height Tab
+    {"Label1",                ControlKind::HeadingLabel, "Kiv Rental Car Company",          1320, 240,  4695, 495,   0},
+    {"Label2",                ControlKind::Label,        "Customer Name",                   240,  960,  1215, 495,   10},
+    {"txtCustomerName",       ControlKind::TextBox,      "",                                1800, 960,  4335, 375,   1},
+    {"Label3",                ControlKind::Label,        "Customer Address",                240,  1613, 1215, 495,   11},
+    {"txtCustomerAddress",    ControlKind::TextBox,      "",                                1800, 1560, 4335, 405,   2},
+    {"Label4",                ControlKind::Label,        "Car #",                           240,  2265, 1215, 255,   12},
+    {"txtCarNumber",          ControlKind::TextBox,      "",                                1800, 2160, 1575, 375,   3},
+    {"Label7",                ControlKind::Label,        "Days rented",                     240,  2919, 1215, 495,   13},
+    {"txtDaysRented",         ControlKind::TextBox,      "",                                1800, 2880, 1455, 495,   4},
+    {"Label9",                ControlKind::Label,        "Daily Charge ($39 per day)",      3600, 2880, 1215, 495,   15},
+    {"lblDailyCharge",        ControlKind::ResultLabel,  "",                                5040, 2880, 975,  495,   18},
+    {"Label5",                ControlKind::Label,        "Odometer beginning reading",      240,  3630, 2295, 495,   23},
+    {"txtOdometerStart",      ControlKind::TextBox,      "",                                3480, 3690, 2295, 375,   5},
+    {"Label6",                ControlKind::Label,        "Odometer ending reading",         240,  4275, 2535, 495,   22},
+    {"txtOdometerEnd",        ControlKind::TextBox,      "",                                3480, 4320, 2295, 375,   6},
+    {"Label8",                ControlKind::Label,        "Total mileage",                   240,  4935, 1215, 495,   14},
+    {"LblTotalMileage",       ControlKind::ResultLabel,  "",                                1800, 4935, 1215, 375,   19},
+    {"Label10",               ControlKind::Label,        "Mileage charge ($0.35 per mile)", 3240, 4935, 1215, 495,   16},
+    {"lblMileageCharge",      ControlKind::ResultLabel,  "",                                4680, 5040, 1215, 375,   20},
+    {"Label11",               ControlKind::Label,        "Total rental charge",             240,  5640, 1935, 255,   17},
+    {"lblTotalRentalCharge",  ControlKind::ResultLabel,  "",                                2400, 5640, 1215, 375,   21},
+    {"cmdCalculate",          ControlKind::Button,       "Calculate",                       360,  6240, 1215, 495,   7},
+    {"cmdClear",              ControlKind::Button,       "Clear",                           1920, 6240, 1215, 495,   8},
+    {"cmdExit",               ControlKind::Button,       "Exit",                            4920, 6240, 1215, 495,   9},
+};
+// clang-format on
+
+// Each entry field and result label is named by the caption beside it.
+constexpr CaptionPair CustomerCaptions[] = {
+    {"Label2", "txtCustomerName"},   {"Label3", "txtCustomerAddress"},
+    {"Label4", "txtCarNumber"},      {"Label7", "txtDaysRented"},
+    {"Label9", "lblDailyCharge"},    {"Label5", "txtOdometerStart"},
+    {"Label6", "txtOdometerEnd"},    {"Label8", "LblTotalMileage"},
+    {"Label10", "lblMileageCharge"}, {"Label11", "lblTotalRentalCharge"},
+};
+
+template <class Control> Control* Find(const Controls& controls, const char* name) {
+    return qobject_cast<Control*>(controls.value(QString::fromLatin1(name)));
+}
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+frmIndividualRecord::frmIndividualRecord()
+    : ledger_(std::make_unique<rental::RentalLedger>()) {
+    const Controls controls =
+        BuildWindow(*this, CustomerWindow, CustomerControls, CustomerCaptions);
+    txtCustomerName_ = Find<QLineEdit>(controls, "txtCustomerName");
+    txtCustomerAddress_ = Find<QLineEdit>(controls, "txtCustomerAddress");
+    txtCarNumber_ = Find<QLineEdit>(controls, "txtCarNumber");
+    txtDaysRented_ = Find<QLineEdit>(controls, "txtDaysRented");
+    txtOdometerStart_ = Find<QLineEdit>(controls, "txtOdometerStart");
+    txtOdometerEnd_ = Find<QLineEdit>(controls, "txtOdometerEnd");
+    lblDailyCharge_ = Find<QLabel>(controls, "lblDailyCharge");
+    LblTotalMileage_ = Find<QLabel>(controls, "LblTotalMileage");
+    lblMileageCharge_ = Find<QLabel>(controls, "lblMileageCharge");
+    lblTotalRentalCharge_ = Find<QLabel>(controls, "lblTotalRentalCharge");
+
+    connect(Find<QPushButton>(controls, "cmdCalculate"), &QPushButton::clicked, this,
+            &frmIndividualRecord::Calculate);
+    connect(Find<QPushButton>(controls, "cmdClear"), &QPushButton::clicked, this,
+            &frmIndividualRecord::Clear);
+    connect(Find<QPushButton>(controls, "cmdExit"), &QPushButton::clicked, this,
+            &frmIndividualRecord::Exit);
+
+    reportFailure_ = [this](const QString& message) {
+        QMessageBox::warning(this, windowTitle(), message);
+    };
+
+    position_ = new FixedWindowPosition(*this, OpeningPosition(*this, CustomerWindow));
+    winId(); // the native window must exist before the hint can be written
+    position_->ForbidMoving();
+}
+
+frmIndividualRecord::~frmIndividualRecord() = default;
+
+void frmIndividualRecord::SetFailureReporter(FailureReporter reporter) {
+    reportFailure_ = std::move(reporter);
+}
+
+void frmIndividualRecord::ForbidMoving() {
+    position_->ForbidMoving();
+}
+
+void frmIndividualRecord::Calculate() {
+    try {
+        const rental::InvoiceTexts invoice = rental::CalculateInvoice(
+            txtDaysRented_->text().toStdString(), txtOdometerStart_->text().toStdString(),
+            txtOdometerEnd_->text().toStdString());
+        lblDailyCharge_->setText(FromUtf8(invoice.dailyCharge));
+        LblTotalMileage_->setText(FromUtf8(invoice.totalMileage));
+        lblMileageCharge_->setText(FromUtf8(invoice.mileageCharge));
+        lblTotalRentalCharge_->setText(FromUtf8(invoice.totalRentalCharge));
+    } catch (const rental::ConversionFailure& failure) {
+        ReportFailure(failure);
+    }
+}
+
+void frmIndividualRecord::Clear() {
+    try {
+        // The charges of the last Calculate, as shown; the invoice is not computed again.
+        RecordInvoiceInSummary(*ledger_, {txtCustomerName_->text(), txtCarNumber_->text(),
+                                          lblTotalRentalCharge_->text(), lblDailyCharge_->text(),
+                                          lblMileageCharge_->text()});
+    } catch (const rental::ConversionFailure& failure) {
+        ReportFailure(failure);
+        return;
+    }
+    for (QLineEdit* field : {txtCustomerName_, txtCustomerAddress_, txtCarNumber_, txtDaysRented_,
+                             txtOdometerStart_, txtOdometerEnd_}) {
+        field->clear();
+    }
+    for (QLabel* label :
+         {lblDailyCharge_, LblTotalMileage_, lblMileageCharge_, lblTotalRentalCharge_}) {
+        label->clear();
+    }
+}
+
+void frmIndividualRecord::Exit() {
+    // Every window closes at once, without asking; the ledger's totals are lost.
+    if (frmSummaryPage* summary = frmSummaryPage::Existing()) {
+        summary->close();
+    }
+    close();
+    QCoreApplication::exit(0);
+}
+
+QString frmIndividualRecord::TextOfFigure(rental::Figure figure) const {
+    switch (figure) {
+    case rental::Figure::DaysRented:
+        return txtDaysRented_->text();
+    case rental::Figure::DailyCharge:
+        return lblDailyCharge_->text();
+    case rental::Figure::MileageCharge:
+        return lblMileageCharge_->text();
+    case rental::Figure::TotalRentalCharge:
+        return lblTotalRentalCharge_->text();
+    default:
+        return {};
+    }
+}
+
+void frmIndividualRecord::ReportFailure(const rental::ConversionFailure& failure) {
+    reportFailure_(FailureMessage(failure, TextOfFigure(failure.figure())));
+}

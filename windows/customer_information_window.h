@@ -1,0 +1,62 @@
+#pragma once
+
+// The customer information window, the program's main window. Its three buttons run:
+//   Calculate: days and odometer fields -> CalculateInvoice -> the four result labels
+//   Clear:     RecordInvoiceInSummary (ShowSummary -> RentalLedger::RecordInvoice ->
+//              PrintSummaryLine, SetIncomeTotals) -> the ten fields emptied
+//   Exit:      every window closed and the event loop ended
+// A ConversionFailure ends the click where it happens and goes to ReportFailure, the one
+// place that tells the clerk; nothing shown or recorded before it is lost.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace rental {
+class ConversionFailure;
+class RentalLedger;
+enum class Figure;
+} // namespace rental
+
+class FixedWindowPosition;
+class QLabel;
+class QLineEdit;
+
+class frmIndividualRecord : public QWidget {
+    Q_OBJECT
+
+public:
+    /// Shows one failure message to the clerk.
+    using FailureReporter = std::function<void(const QString& message)>;
+
+    frmIndividualRecord();
+    ~frmIndividualRecord() override;
+
+    /// Replaces the message box that reports failures (tests keep the message instead).
+    void SetFailureReporter(FailureReporter reporter);
+
+    /// Tells the window manager again that the window cannot be moved (after flag changes).
+    void ForbidMoving();
+
+private:
+    void Calculate();
+    void Clear();
+    void Exit();
+    void ReportFailure(const rental::ConversionFailure& failure);
+    QString TextOfFigure(rental::Figure figure) const;
+
+    std::unique_ptr<rental::RentalLedger> ledger_; // the running totals, for the whole run
+    FailureReporter reportFailure_;
+    FixedWindowPosition* position_;
+
+    QLineEdit* txtCustomerName_;
+    QLineEdit* txtCustomerAddress_;
+    QLineEdit* txtCarNumber_;
+    QLineEdit* txtDaysRented_;
+    QLineEdit* txtOdometerStart_;
+    QLineEdit* txtOdometerEnd_;
+    QLabel* lblDailyCharge_;
+    QLabel* LblTotalMileage_;
+    QLabel* lblMileageCharge_;
+    QLabel* lblTotalRentalCharge_;
+};

@@ -1,0 +1,100 @@
+#include "rental_summary_window.h"
+
+#include "fixed_window_position.h"
+#include "print_area.h"
+#include "window_builder.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+namespace {
+
+constexpr WindowRow SummaryWindow{"frmSummaryPage", "Rental summary", 6600, 2595, 5145, 3885};
+
+// clang-format off
+constexpr ControlRow SummaryControls[] = {
+    // Name                         Kind                    Caption                      Left  Top   Width Height Tab
+    {"picSummary",                  ControlKind::PrintArea, "",                          120,  120,  4935, 1215,  0},
+    {"Label1",                      ControlKind::Label,     "Total Daily Rental Income", 120,  1560, 2055, 495,   1},
+    {"lblTotalDailyRentalIncome",   ControlKind::TotalLabel, "",                         2520, 1560, 1215, 495,   4},
+    {"Label2",                      ControlKind::Label,     "Total Mileage Income",      120,  2280, 2055, 495,   2},
+    {"lblTotalMileageIncome",       ControlKind::TotalLabel, "",                         2520, 2280, 1215, 495,   5},
+    {"Label3",                      ControlKind::Label,     "Total Rental Income",       120,  3120, 2055, 495,   3},
+    {"lblTotalRentalIncome",        ControlKind::TotalLabel, "",                         2520, 3120, 1215, 495,   6},
+};
+// clang-format on
+
+constexpr CaptionPair SummaryCaptions[] = {
+    {"Label1", "lblTotalDailyRentalIncome"},
+    {"Label2", "lblTotalMileageIncome"},
+    {"Label3", "lblTotalRentalIncome"},
+};
+
+frmSummaryPage* instance = nullptr;
+
+} // namespace
+
+frmSummaryPage::frmSummaryPage() {
+    const Controls controls = BuildWindow(*this, SummaryWindow, SummaryControls, SummaryCaptions);
+    picSummary_ = qobject_cast<PrintArea*>(controls.value(QStringLiteral("picSummary")));
+    lblTotalDailyRentalIncome_ =
+        qobject_cast<QLabel*>(controls.value(QStringLiteral("lblTotalDailyRentalIncome")));
+    lblTotalMileageIncome_ =
+        qobject_cast<QLabel*>(controls.value(QStringLiteral("lblTotalMileageIncome")));
+    lblTotalRentalIncome_ =
+        qobject_cast<QLabel*>(controls.value(QStringLiteral("lblTotalRentalIncome")));
+    position_ = new FixedWindowPosition(*this, OpeningPosition(*this, SummaryWindow));
+    winId(); // the native window must exist before the hint can be written
+    position_->ForbidMoving();
+}
+
+frmSummaryPage::~frmSummaryPage() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void frmSummaryPage::closeEvent(QCloseEvent* event) {
+    // Gone for the program from now on, though Qt deletes it only later.
+    if (instance == this) {
+        instance = nullptr;
+    }
+    QWidget::closeEvent(event);
+}
+
+frmSummaryPage& frmSummaryPage::ShowSummary() {
+    if (instance == nullptr) {
+        instance = new frmSummaryPage;
+        // Closing discards the printed lines and totals; the next recording starts anew.
+        instance->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (instance->isMinimized()) {
+        instance->setWindowState(instance->windowState() & ~Qt::WindowMinimized);
+    }
+    instance->show();
+    instance->activateWindow();
+    return *instance;
+}
+
+frmSummaryPage* frmSummaryPage::Existing() {
+    return instance;
+}
+
+void frmSummaryPage::Discard() {
+    delete instance;
+}
+
+void frmSummaryPage::PrintSummaryLine(const QString& text) {
+    picSummary_->Print(text);
+}
+
+void frmSummaryPage::SetIncomeTotals(const QString& dailyText, const QString& mileageText,
+                                     const QString& rentalText) {
+    lblTotalDailyRentalIncome_->setText(dailyText);
+    lblTotalMileageIncome_->setText(mileageText);
+    lblTotalRentalIncome_->setText(rentalText);
+}
+
+void frmSummaryPage::ForbidMoving() {
+    position_->ForbidMoving();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// The rental summary: one printed line per recorded invoice and the three income totals.
+// It has no logic of its own; the customer information window shows and fills it. There is
+// one program-wide instance, made by the first ShowSummary() and destroyed, with its lines
+// and totals, when the user closes it.
+
+#include <QWidget>
+
+class FixedWindowPosition;
+class PrintArea;
+class QLabel;
+
+class frmSummaryPage : public QWidget {
+    Q_OBJECT
+
+public:
+    /// Creates the window if there is none, shows it and makes it the active window.
+    static frmSummaryPage& ShowSummary();
+
+    /// The window, or nullptr before the first ShowSummary() and after it was closed.
+    static frmSummaryPage* Existing();
+
+    /// Destroys the window if there is one, without showing anything.
+    static void Discard();
+
+    /// Prints the text, which ends with a line break, below the lines printed before.
+    void PrintSummaryLine(const QString& text);
+
+    /// Sets the captions of the three total labels, in this order.
+    void SetIncomeTotals(const QString& dailyText, const QString& mileageText,
+                         const QString& rentalText);
+
+    /// Tells the window manager again that the window cannot be moved (after flag changes).
+    void ForbidMoving();
+
+    ~frmSummaryPage() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    frmSummaryPage();
+
+    PrintArea* picSummary_;
+    QLabel* lblTotalDailyRentalIncome_;
+    QLabel* lblTotalMileageIncome_;
+    QLabel* lblTotalRentalIncome_;
+    FixedWindowPosition* position_;
+};

@@ -1,0 +1,111 @@
+#include "window_builder.h"
+
+#include "fonts.h"
+#include "print_area.h"
+#include "twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPoint>
+#include <QPushButton>
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+
+const QColor HeadingColour(0, 0, 255);
+
+QLabel* MakeLabel(const ControlRow& row, QWidget& window) {
+    auto* label = new QLabel(QString::fromUtf8(row.caption), &window);
+    // Plain text: a caption is never read as markup, and an '&' never becomes an access key.
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFocusPolicy(Qt::NoFocus);
+    if (row.kind == ControlKind::HeadingLabel) {
+        label->setFont(HeadingFont());
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, HeadingColour);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+QWidget* MakeControl(const ControlRow& row, QWidget& window) {
+    switch (row.kind) {
+    case ControlKind::HeadingLabel:
+    case ControlKind::Label:
+    case ControlKind::ResultLabel:
+    case ControlKind::TotalLabel:
+        return MakeLabel(row, window);
+    case ControlKind::TextBox: {
+        auto* box = new QLineEdit(&window);
+        box->setMaxLength(std::numeric_limits<int>::max());
+        return box;
+    }
+    case ControlKind::Button: {
+        // "&&" shows a literal '&' instead of making an access key.
+        auto* button = new QPushButton(QString::fromUtf8(row.caption).replace('&', "&&"), &window);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        return button;
+    }
+    case ControlKind::PrintArea:
+        return new PrintArea(&window);
+    }
+    return nullptr;
+}
+
+bool TakesFocus(ControlKind kind) {
+    return kind == ControlKind::TextBox || kind == ControlKind::Button ||
+           kind == ControlKind::PrintArea;
+}
+
+} // namespace
+
+QPoint OpeningPosition(const QWidget& window, const WindowRow& windowRow) {
+    const int dpi = window.logicalDpiX();
+    return {PixelsFromTwips(windowRow.left, dpi), PixelsFromTwips(windowRow.top, dpi)};
+}
+
+Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
+                     std::span<const CaptionPair> pairs) {
+    window.setObjectName(QString::fromLatin1(windowRow.name));
+    window.setWindowTitle(QString::fromUtf8(windowRow.title));
+    window.setFont(ControlFont());
+    const int dpi = window.logicalDpiX();
+    window.resize(PixelsFromTwips(windowRow.clientWidth, dpi),
+                  PixelsFromTwips(windowRow.clientHeight, dpi));
+    window.move(OpeningPosition(window, windowRow));
+
+    Controls controls;
+    std::vector<const ControlRow*> focusOrder;
+    for (const ControlRow& row : rows) {
+        QWidget* control = MakeControl(row, window);
+        control->setObjectName(QString::fromLatin1(row.name));
+        control->setGeometry(PixelRectFromTwips(row.left, row.top, row.width, row.height, dpi));
+        controls.insert(control->objectName(), control);
+        if (TakesFocus(row.kind)) {
+            focusOrder.push_back(&row);
+        }
+    }
+
+    std::ranges::stable_sort(focusOrder, {}, &ControlRow::tabIndex);
+    for (std::size_t i = 1; i < focusOrder.size(); ++i) {
+        QWidget::setTabOrder(controls.value(QString::fromLatin1(focusOrder[i - 1]->name)),
+                             controls.value(QString::fromLatin1(focusOrder[i]->name)));
+    }
+    if (!focusOrder.empty()) {
+        controls.value(QString::fromLatin1(focusOrder.front()->name))->setFocus();
+    }
+
+    for (const CaptionPair& pair : pairs) {
+        auto* label = qobject_cast<QLabel*>(controls.value(QString::fromLatin1(pair.label)));
+        QWidget* control = controls.value(QString::fromLatin1(pair.control));
+        label->setBuddy(control);
+        control->setAccessibleName(label->text());
+    }
+    return controls;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// Builds a window from its layout table: every control is made, named, placed and given
+// its caption in one loop, so that the table in each window's .cpp file is the only place
+// where coordinates live.
+
+#include <QHash>
+#include <QPoint>
+#include <QString>
+#include <span>
+
+class QWidget;
+
+enum class ControlKind { HeadingLabel, Label, TextBox, ResultLabel, TotalLabel, Button, PrintArea };
+
+/// One row of a window's layout: position and size in twips inside the client area.
+struct ControlRow {
+    const char* name;
+    ControlKind kind;
+    const char* caption;
+    int left;
+    int top;
+    int width;
+    int height;
+    int tabIndex;
+};
+
+/// A window's name, title, opening position of its top-left corner and client size, in twips.
+struct WindowRow {
+    const char* name;
+    const char* title;
+    int left;
+    int top;
+    int clientWidth;
+    int clientHeight;
+};
+
+/// A caption and the control it names for assistive technology.
+struct CaptionPair {
+    const char* label;
+    const char* control;
+};
+
+/// The controls of one window, by object name.
+using Controls = QHash<QString, QWidget*>;
+
+/// Names, titles, places and sizes the window, builds its controls in tab order and gives
+/// each paired control its caption as accessible name.
+Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
+                     std::span<const CaptionPair> pairs);
+
+/// The opening position of the window's top-left corner in pixels for the window's DPI.
+QPoint OpeningPosition(const QWidget& window, const WindowRow& windowRow);
