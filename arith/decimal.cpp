@@ -1,11 +1,13 @@
 #include "decimal.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace rental::detail {
 namespace {
@@ -93,39 +95,36 @@ std::optional<std::int64_t> SignedCount(bool negative, std::uint64_t magnitude) 
     return static_cast<std::int64_t>(magnitude);
 }
 
+// 10^0 to 10^19, all that a 64-bit count holds.
+constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    powers[0] = 1;
+    for (std::size_t k = 1; k < powers.size(); ++k) {
+        powers[k] = powers[k - 1] * 10;
+    }
+    return powers;
+}();
+
+// Division by each power of ten as its own constant, which compilers turn into a multiply:
+// a 64-bit division by a variable costs several times the whole parse.
+constexpr auto kDivideByPowerOfTen = []<std::size_t... K>(std::index_sequence<K...>) {
+    return std::array{+[](std::uint64_t value) { return value / kPowersOfTen[K]; }...};
+}
+(std::make_index_sequence<20>{});
+
 // Ten-thousandths of a number whose digits all stand in number.leading.
 std::optional<std::int64_t> ShortToTenThousandths(const DecimalText& number) {
-    constexpr std::uint64_t kPowers[] = {1,
-                                         10,
-                                         100,
-                                         1000,
-                                         10000,
-                                         100000,
-                                         1000000,
-                                         10000000,
-                                         100000000,
-                                         1000000000,
-                                         10000000000,
-                                         100000000000,
-                                         1000000000000,
-                                         10000000000000,
-                                         100000000000000,
-                                         1000000000000000,
-                                         10000000000000000,
-                                         100000000000000000,
-                                         1000000000000000000,
-                                         10000000000000000000u};
     // The amount in ten-thousandths is leading x 10^shift.
     const std::int64_t shift = number.point - number.significantDigits + 4;
     std::uint64_t magnitude = 0;
     if (shift >= 0) {
-        if (shift > 19 || __builtin_mul_overflow(number.leading, kPowers[shift], &magnitude)) {
+        if (shift > 19 || __builtin_mul_overflow(number.leading, kPowersOfTen[shift], &magnitude)) {
             return std::nullopt;
         }
     } else if (shift >= -19) {
-        const std::uint64_t divisor = kPowers[-shift];
-        magnitude = number.leading / divisor;
-        const std::uint64_t remainder = number.leading % divisor;
+        const std::uint64_t divisor = kPowersOfTen[-shift];
+        magnitude = kDivideByPowerOfTen[-shift](number.leading);
+        const std::uint64_t remainder = number.leading - magnitude * divisor;
         const std::uint64_t toNext = divisor - remainder;
         if (remainder > toNext || (remainder == toNext && magnitude % 2 == 1)) {
             ++magnitude;

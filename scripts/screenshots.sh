@@ -14,7 +14,10 @@ mkdir -p "$out"
 source "$root/tests/windows/x_session.sh"
 program_pid=""
 finish() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
+    if [ -n "$program_pid" ]; then
+        kill "$program_pid" 2>/dev/null || true
+        wait "$program_pid" 2>/dev/null || true
+    fi
     stop_x_session
 }
 trap finish EXIT

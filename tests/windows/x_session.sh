@@ -26,8 +26,8 @@ start_x_session() {
             fi
             sleep 0.1
         done
-        kill "$x_session_xvfb_pid" 2>/dev/null
-        wait "$x_session_xvfb_pid" 2>/dev/null
+        kill "$x_session_xvfb_pid" 2>/dev/null || true
+        wait "$x_session_xvfb_pid" 2>/dev/null || true
         x_session_xvfb_pid=""
     done
     if [ -z "$x_session_xvfb_pid" ]; then
@@ -51,8 +51,8 @@ stop_x_session() {
     local pid
     for pid in "$x_session_openbox_pid" "$x_session_xvfb_pid"; do
         if [ -n "$pid" ]; then
-            kill "$pid" 2>/dev/null
-            wait "$pid" 2>/dev/null
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true # its status is of no interest
         fi
     done
     x_session_openbox_pid=""
