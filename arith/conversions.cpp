@@ -36,6 +36,71 @@ constexpr std::size_t MoneyTextCapacity(std::string_view decimalSeparator) {
     return 26 + decimalSeparator.size();
 }
 
+// A positive value's decimal digits: d.ddd... x 10^exponent.
+struct FifteenDigits {
+    char digits[17];
+    int count = 0;
+    int exponent = 0;
+};
+
+// Splits to_chars' scientific form ("d.ddde+XX" or "de-XX") into digits and exponent.
+FifteenDigits SplitScientific(const char* text, const char* end) {
+    FifteenDigits split;
+    const char* at = text;
+    for (; at != end && *at != 'e'; ++at) {
+        if (*at != '.') {
+            split.digits[split.count++] = *at;
+        }
+    }
+    ++at; // 'e'
+    std::from_chars(at + (*at == '+' ? 1 : 0), end, split.exponent);
+    return split;
+}
+
+// The value rounded to 15 significant digits, exactly as rounding its binary value would.
+FifteenDigits RoundToFifteenDigits(double value) {
+    char text[32];
+    auto exactly = [&] {
+        return SplitScientific(
+            text,
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14).ptr);
+    };
+    if (value < std::numeric_limits<double>::min()) {
+        return exactly(); // subnormals carry fewer bits than the argument below needs
+    }
+    // The shortest digits that read back as the value lie within half a unit in the last
+    // place of it, at most 2^-53 of it; a 15-digit grid is coarser, so up to 15 of them are
+    // already the rounding.
+    FifteenDigits shortest = SplitScientific(
+        text, std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr);
+    if (shortest.count <= 15) {
+        return shortest;
+    }
+    // Beyond 15, rounding the shortest digits agrees with rounding the value unless they lie
+    // near the midpoint, within about half a unit in the last place: then round exactly.
+    const int tail =
+        (shortest.digits[15] - '0') * 10 + (shortest.count > 16 ? shortest.digits[16] - '0' : 0);
+    if (tail >= 35 && tail <= 65) {
+        return SplitScientific(
+            text,
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14).ptr);
+    }
+    shortest.count = 15;
+    if (tail > 50) {
+        int index = 14;
+        while (index >= 0 && shortest.digits[index] == '9') {
+            shortest.digits[index--] = '0';
+        }
+        if (index < 0) { // 9.99...9 became 10.00...0
+            shortest.digits[0] = '1';
+            ++shortest.exponent;
+        } else {
+            ++shortest.digits[index];
+        }
+    }
+    return shortest;
+}
+
 } // namespace
 
 const char* ConversionFailure::what() const noexcept {
@@ -84,23 +149,14 @@ std::string TextFromNumber(double value, const NumberFormat& format) {
             text, std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value)).ptr);
     }
 
-    // 15 significant digits, correctly rounded: "-d.dddddddddddddde+ddd".
-    char scientific[32];
-    const char* scientificEnd = std::to_chars(scientific, scientific + sizeof scientific, value,
-                                              std::chars_format::scientific, 14)
-                                    .ptr;
-    const bool negative = scientific[0] == '-';
-    const char* mantissa = scientific + (negative ? 1 : 0);
-    char digits[15];
-    digits[0] = mantissa[0];
-    std::copy_n(mantissa + 2, 14, digits + 1);
-    int digitCount = 15;
+    const bool negative = value < 0;
+    FifteenDigits rounded = RoundToFifteenDigits(std::abs(value));
+    const char* digits = rounded.digits;
+    int digitCount = rounded.count;
     while (digitCount > 1 && digits[digitCount - 1] == '0') {
         --digitCount;
     }
-    int exponent = 0;
-    const char* exponentText = mantissa + 17; // after "d.dddddddddddddde"
-    std::from_chars(exponentText + (*exponentText == '+' ? 1 : 0), scientificEnd, exponent);
+    const int exponent = rounded.exponent;
 
     // Written without the separator, whose place is kept, then joined.
     char* out = text;
