@@ -31,6 +31,18 @@ check() { # description, actual, expected
     fi
 }
 
+# Like check, but gives the program and the window manager up to 5 seconds to get there.
+check_eventually() { # description, expected, command...
+    local description=$1 expected=$2 actual tries
+    shift 2
+    for tries in $(seq 50); do
+        actual=$("$@")
+        [ "$actual" == "$expected" ] && break
+        sleep 0.1
+    done
+    check "$description" "$actual" "$expected"
+}
+
 start_program() {
     LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" &
     program_pid=$!
@@ -106,8 +118,8 @@ close_with_window_manager() { # Openbox closes the active window on Alt+F4
 
 # Both windows at their places, with their client sizes, and not to be moved.
 start_program
-check "customer window frame position and client size" "$(window_placement "$customer")" \
-    "10 59 422 462"
+check_eventually "customer window frame position and client size" "10 59 422 462" \
+    window_placement "$customer"
 check "customer window forbids moving (_MOTIF_WM_HINTS functions)" \
     "$(xprop -id "$customer" _MOTIF_WM_HINTS | sed -n 's/.*= *//p' | cut -d, -f2 | tr -d ' ')" \
     "0x3a"
@@ -115,17 +127,17 @@ drag_title_bar "$customer"
 check "customer window stays after a title-bar drag" "$(window_placement "$customer")" \
     "10 59 422 462"
 xdotool windowmove "$customer" 300 300
-sleep 1
-check "customer window is put back after a move by request" \
-    "$(window_placement "$customer")" "10 59 422 462"
+sleep 0.5
+check_eventually "customer window is put back after a move by request" "10 59 422 462" \
+    window_placement "$customer"
 
 record_ann
-check "summary window frame position and client size" "$(window_placement "$summary")" \
-    "440 173 343 259"
+check_eventually "summary window frame position and client size" "440 173 343 259" \
+    window_placement "$summary"
+check_eventually "summary window is active after Clear" "$summary" xdotool getactivewindow
 drag_title_bar "$summary"
 check "summary window stays after a title-bar drag" "$(window_placement "$summary")" \
     "440 173 343 259"
-check "summary window is active after Clear" "$(xdotool getactivewindow)" "$summary"
 
 click 328 416 81 33 # Exit
 check "Exit ends the program" "$(wait_for_exit)" "ended with status 0"
