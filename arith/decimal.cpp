@@ -311,12 +311,12 @@ std::optional<std::int64_t> ToTenThousandths(const DecimalText& number) {
     if (number.significantDigits <= 19) {
         return ShortToTenThousandths(number);
     }
-    const Significand significand = Normalize(number);
     // The amount in ten-thousandths has `places` integer digits, the first nonzero.
-    const std::int64_t places = significand.point + 4;
+    const std::int64_t places = number.point + 4;
     if (places > 19) {
         return std::nullopt; // at least 10^19, beyond any 64-bit count
     }
+    const Significand significand = Normalize(number);
     auto digitAt = [&](std::int64_t index) {
         return index < significand.count ? significand.digits[index] - '0' : 0;
     };
