@@ -150,7 +150,7 @@ std::string TextFromNumber(double value, const NumberFormat& format) {
     }
 
     const bool negative = value < 0;
-    FifteenDigits rounded = RoundToFifteenDigits(std::abs(value));
+    const FifteenDigits rounded = RoundToFifteenDigits(std::abs(value));
     const char* digits = rounded.digits;
     int digitCount = rounded.count;
     while (digitCount > 1 && digits[digitCount - 1] == '0') {
