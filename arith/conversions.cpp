@@ -1,6 +1,6 @@
-#include "conversions.h"
+#include "arith/conversions.h"
 
-#include "decimal.h"
+#include "arith/decimal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -81,9 +81,7 @@ FifteenDigits RoundToFifteenDigits(double value) {
     const int tail =
         (shortest.digits[15] - '0') * 10 + (shortest.count > 16 ? shortest.digits[16] - '0' : 0);
     if (tail >= 35 && tail <= 65) {
-        return SplitScientific(
-            text,
-            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14).ptr);
+        return exactly();
     }
     shortest.count = 15;
     if (tail > 50) {
@@ -108,7 +106,7 @@ const char* ConversionFailure::what() const noexcept {
 }
 
 double NumberFromTextStrict(std::string_view text, const NumberFormat& format) {
-    const auto number = detail::ParseStrict(text, format);
+    const auto number = detail::ScanNumber(text, detail::StrictDialect(format));
     if (!number) {
         throw ConversionFailure(Kind::TypeMismatch);
     }
@@ -120,7 +118,7 @@ double NumberFromTextStrict(std::string_view text, const NumberFormat& format) {
 }
 
 double NumberFromTextLenient(std::string_view text) {
-    const auto number = detail::ParseLenient(text);
+    const auto number = detail::ScanNumber(text, detail::LenientDialect);
     if (!number) {
         return 0;
     }
@@ -209,7 +207,7 @@ std::string TextFromNumber(double value, const NumberFormat& format) {
 }
 
 Money MoneyFromText(std::string_view text, const NumberFormat& format) {
-    const auto number = detail::ParseStrict(text, format);
+    const auto number = detail::ScanNumber(text, detail::StrictDialect(format));
     if (!number) {
         throw ConversionFailure(Kind::TypeMismatch);
     }

@@ -12,6 +12,8 @@
 // come from a NumberFormat, by default the user's (UserNumberFormat); no function
 // here touches process-wide locale state.
 
+#include "arith/number_format.h"
+
 #include <compare>
 #include <cstdint>
 #include <exception>
@@ -26,15 +28,6 @@ struct Money {
 
     friend constexpr auto operator<=>(Money, Money) = default;
 };
-
-/// The decimal and digit-group separators the conversions honour (UTF-8, may be multi-byte).
-struct NumberFormat {
-    std::string decimalSeparator = ".";
-    std::string groupSeparator = ",";
-};
-
-/// The separators of the user's numeric locale (LC_ALL, LC_NUMERIC, LANG), read once.
-const NumberFormat& UserNumberFormat();
 
 /// Which figure of a rental a failed conversion belongs to, where the caller knows it.
 enum class Figure {

@@ -1,4 +1,4 @@
-#include "decimal.h"
+#include "arith/decimal.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,6 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
-#include <utility>
 
 namespace rental::detail {
 namespace {
@@ -31,23 +30,6 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) 
     return !prefix.empty() && at < text.size() && text[at] == prefix[0] &&
            text.size() - at >= prefix.size() &&
            std::memcmp(text.data() + at, prefix.data(), prefix.size()) == 0;
-}
-
-bool IsLenientBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n';
-}
-
-// Reads exponent digits from text[at], saturating; returns the position after them.
-std::size_t ReadExponentDigits(std::string_view text, std::size_t at, std::int64_t& magnitude,
-                               bool skipBlanks = false) {
-    magnitude = 0;
-    while (at < text.size() && (IsDigit(text[at]) || (skipBlanks && IsLenientBlank(text[at])))) {
-        if (IsDigit(text[at])) {
-            magnitude = std::min(magnitude * 10 + (text[at] - '0'), kExponentLimit);
-        }
-        ++at;
-    }
-    return at;
 }
 
 // The significant digits of a number: value = 0.d1 d2 d3 ... x 10^point.
@@ -105,13 +87,6 @@ constexpr auto kPowersOfTen = [] {
     return powers;
 }();
 
-// Division by each power of ten as its own constant, which compilers turn into a multiply:
-// a 64-bit division by a variable costs several times the whole parse.
-constexpr auto kDivideByPowerOfTen = []<std::size_t... K>(std::index_sequence<K...>) {
-    return std::array{+[](std::uint64_t value) { return value / kPowersOfTen[K]; }...};
-}
-(std::make_index_sequence<20>{});
-
 // Ten-thousandths of a number whose digits all stand in number.leading.
 std::optional<std::int64_t> ShortToTenThousandths(const DecimalText& number) {
     // The amount in ten-thousandths is leading x 10^shift.
@@ -123,7 +98,7 @@ std::optional<std::int64_t> ShortToTenThousandths(const DecimalText& number) {
         }
     } else if (shift >= -19) {
         const std::uint64_t divisor = kPowersOfTen[-shift];
-        magnitude = kDivideByPowerOfTen[-shift](number.leading);
+        magnitude = number.leading / divisor;
         const std::uint64_t remainder = number.leading - magnitude * divisor;
         const std::uint64_t toNext = divisor - remainder;
         if (remainder > toNext || (remainder == toNext && magnitude % 2 == 1)) {
@@ -133,120 +108,76 @@ std::optional<std::int64_t> ShortToTenThousandths(const DecimalText& number) {
     return SignedCount(number.negative, magnitude);
 }
 
-} // namespace
-
-std::optional<DecimalText> ParseStrict(std::string_view text, const NumberFormat& format) {
-    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t at = 0;
+// The scanner, compiled once per placement of blanks so that no character pays for the
+// choice.
+template <Blanks blanks>
+std::optional<DecimalText> Scan(std::string_view text, const NumberDialect& dialect) {
     const std::size_t end = text.size();
-    while (at < end && isBlank(text[at])) {
-        ++at;
-    }
+    std::size_t at = 0;
+    // Digits and signs lie above ' ', so most characters take one comparison.
+    auto isBlank = [](char c) {
+        return c <= ' ' && (c == ' ' || c == '\t' || (blanks == Blanks::Anywhere && c == '\n'));
+    };
+    auto skipBlanks = [&] {
+        while (at < end && isBlank(text[at])) {
+            ++at;
+        }
+    };
+    // The character at text[at] ('\0' at the end); where blanks may stand anywhere, the next
+    // one that is not a blank.
+    auto next = [&]() {
+        if constexpr (blanks == Blanks::Anywhere) {
+            skipBlanks();
+        }
+        return at < end ? text[at] : '\0';
+    };
+
+    skipBlanks();
     DecimalText number;
-    if (at < end && (text[at] == '+' || text[at] == '-')) {
+    if (next() == '+' || next() == '-') {
         number.negative = text[at] == '-';
         ++at;
     }
     bool sawDigit = false;
     const std::size_t integerStart = at;
-    while (at < end && !StartsWith(text, at, format.decimalSeparator)) {
-        if (IsDigit(text[at])) {
+    const std::string_view group = dialect.groupSeparator;
+    while (true) {
+        if (IsDigit(next())) {
             sawDigit = true;
-            do {
-                number.addIntegerDigit(text[at]);
-            } while (++at < end && IsDigit(text[at]));
-        } else if (StartsWith(text, at, format.groupSeparator)) {
-            at += format.groupSeparator.size();
+            number.addIntegerDigit(text[at++]);
+        } else if (sawDigit && StartsWith(text, at, group) && at + group.size() < end &&
+                   IsDigit(text[at + group.size()])) {
+            at += group.size(); // a group separator stands only between two digits
         } else {
             break;
         }
     }
     number.integerDigits = text.substr(integerStart, at - integerStart);
-    if (StartsWith(text, at, format.decimalSeparator)) {
-        at += format.decimalSeparator.size();
+    if (StartsWith(text, at, dialect.decimalSeparator)) {
+        at += dialect.decimalSeparator.size();
         const std::size_t fractionStart = at;
-        while (at < end && IsDigit(text[at])) {
+        while (IsDigit(next())) {
             sawDigit = true;
-            number.addFractionDigit(text[at]);
-            ++at;
+            number.addFractionDigit(text[at++]);
         }
         number.fractionDigits = text.substr(fractionStart, at - fractionStart);
     }
     if (!sawDigit) {
         return std::nullopt;
     }
-    if (at < end && (text[at] == 'e' || text[at] == 'E')) {
+    const std::size_t mantissaEnd = at;
+    if (next() == 'e' || next() == 'E') {
         ++at;
         bool negativeExponent = false;
-        if (at < end && (text[at] == '+' || text[at] == '-')) {
+        if (next() == '+' || next() == '-') {
             negativeExponent = text[at] == '-';
             ++at;
         }
-        if (at == end || !IsDigit(text[at])) {
-            return std::nullopt;
-        }
-        at = ReadExponentDigits(text, at, number.exponent);
-        if (negativeExponent) {
-            number.exponent = -number.exponent;
-        }
-    }
-    while (at < end && isBlank(text[at])) {
-        ++at;
-    }
-    if (at != end) {
-        return std::nullopt;
-    }
-    number.point += number.exponent;
-    return number;
-}
-
-std::optional<DecimalText> ParseLenient(std::string_view text) {
-    std::size_t at = 0;
-    const std::size_t end = text.size();
-    // Moves past blanks and tells what stands next ('\0' at the end).
-    auto peek = [&]() {
-        while (at < end && IsLenientBlank(text[at])) {
-            ++at;
-        }
-        return at < end ? text[at] : '\0';
-    };
-
-    DecimalText number;
-    if (peek() == '+' || peek() == '-') {
-        number.negative = text[at] == '-';
-        ++at;
-    }
-    bool sawDigit = false;
-    const std::size_t integerStart = at;
-    while (IsDigit(peek())) {
-        sawDigit = true;
-        number.addIntegerDigit(text[at]);
-        ++at;
-    }
-    number.integerDigits = text.substr(integerStart, at - integerStart);
-    if (peek() == '.') {
-        ++at;
-        const std::size_t fractionStart = at;
-        while (IsDigit(peek())) {
-            sawDigit = true;
-            number.addFractionDigit(text[at]);
-            ++at;
-        }
-        number.fractionDigits = text.substr(fractionStart, at - fractionStart);
-    }
-    if (!sawDigit) {
-        return std::nullopt;
-    }
-    if (peek() == 'e' || peek() == 'E') {
-        const std::size_t mantissaEnd = at;
-        ++at;
-        bool negativeExponent = false;
-        if (peek() == '+' || peek() == '-') {
-            negativeExponent = text[at] == '-';
-            ++at;
-        }
-        if (IsDigit(peek())) {
-            ReadExponentDigits(text, at, number.exponent, /*skipBlanks=*/true);
+        if (IsDigit(next())) {
+            while (IsDigit(next())) {
+                number.exponent =
+                    std::min(number.exponent * 10 + (text[at++] - '0'), kExponentLimit);
+            }
             if (negativeExponent) {
                 number.exponent = -number.exponent;
             }
@@ -254,8 +185,21 @@ std::optional<DecimalText> ParseLenient(std::string_view text) {
             at = mantissaEnd; // an "E" without digits is not part of the number
         }
     }
+    if (dialect.extent == Extent::WholeText) {
+        skipBlanks();
+        if (at != end) {
+            return std::nullopt;
+        }
+    }
     number.point += number.exponent;
     return number;
+}
+
+} // namespace
+
+std::optional<DecimalText> ScanNumber(std::string_view text, const NumberDialect& dialect) {
+    return dialect.blanks == Blanks::Anywhere ? Scan<Blanks::Anywhere>(text, dialect)
+                                              : Scan<Blanks::AtEnds>(text, dialect);
 }
 
 std::optional<double> ToDouble(const DecimalText& number) {

@@ -5,7 +5,7 @@
 // into fixed-size buffers, so a pasted megabyte converts in linear time without
 // allocating.
 
-#include "conversions.h"
+#include "arith/conversions.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,12 +48,39 @@ struct DecimalText {
     }
 };
 
-/// The whole text as one number with the given separators, or nothing when it is not one.
-std::optional<DecimalText> ParseStrict(std::string_view text, const NumberFormat& format);
+/// Where blanks may stand around the parts of a number.
+enum class Blanks {
+    AtEnds,   ///< spaces and tabs before and after the number only
+    Anywhere, ///< spaces, tabs and line feeds anywhere, as if removed first
+};
 
-/// The longest number at the start of the text once spaces, tabs and line feeds are skipped,
-/// or nothing when no digit can be read.
-std::optional<DecimalText> ParseLenient(std::string_view text);
+/// How much of the text must be the number.
+enum class Extent {
+    WholeText,     ///< anything after the number (and its blanks) makes it no number
+    LongestPrefix, ///< the number ends where the text stops reading as one
+};
+
+/// The differences between the ways a text is read as a number.
+struct NumberDialect {
+    std::string_view decimalSeparator;
+    std::string_view groupSeparator; ///< empty: digits are never grouped
+    Blanks blanks;
+    Extent extent;
+};
+
+/// The strict readers' dialect: the format's separators, a group separator only between two
+/// digits of the integer part, blanks at the ends, the whole text.
+inline NumberDialect StrictDialect(const NumberFormat& format) {
+    return {format.decimalSeparator, format.groupSeparator, Blanks::AtEnds, Extent::WholeText};
+}
+
+/// The lenient reader's dialect: "." whatever the locale, no grouping, blanks anywhere, the
+/// longest prefix.
+inline constexpr NumberDialect LenientDialect{".", "", Blanks::Anywhere, Extent::LongestPrefix};
+
+/// The number the text holds in the dialect: an optional sign, digits with at most one decimal
+/// separator (at least one digit in all), an optional exponent. Nothing when there is none.
+std::optional<DecimalText> ScanNumber(std::string_view text, const NumberDialect& dialect);
 
 /// The value nearest to the number; nothing when its magnitude is beyond the double range.
 /// Magnitudes below the smallest double give 0.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversions.h"
+#include "arith/conversions.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "invoice.h"
+#include "arith/invoice.h"
 
-#include "figure_step.h"
+#include "arith/figure_step.h"
 
 namespace rental {
 

@@ -3,7 +3,7 @@
 // The invoice of one rental, computed as a chain over texts: each step writes the
 // text the window shows, and later steps read earlier results back from those texts.
 
-#include "conversions.h"
+#include "arith/conversions.h"
 
 #include <string>
 #include <string_view>

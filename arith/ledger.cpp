@@ -1,6 +1,6 @@
-#include "ledger.h"
+#include "arith/ledger.h"
 
-#include "figure_step.h"
+#include "arith/figure_step.h"
 
 namespace rental {
 

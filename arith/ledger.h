@@ -2,7 +2,7 @@
 
 // The running income of every invoice recorded since the program started.
 
-#include "conversions.h"
+#include "arith/conversions.h"
 
 #include <string>
 #include <string_view>

@@ -1,16 +1,14 @@
-#include "conversions.h"
+#include "arith/number_format.h"
 
 #include <langinfo.h>
 #include <locale.h>
 
 namespace rental {
-namespace {
 
-// Reads the separators of the numeric locale the environment names, through a locale
-// object of our own so that the process's locale stays as it is.
-NumberFormat ReadUserNumberFormat() {
+// Read through a locale object of our own, so that the process's locale stays as it is.
+NumberFormat NumberFormatOfLocale(const char* localeName) {
     NumberFormat format;
-    locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    locale_t numeric = newlocale(LC_NUMERIC_MASK, localeName, static_cast<locale_t>(nullptr));
     if (numeric == static_cast<locale_t>(nullptr)) {
         return format; // an unknown locale name: keep "." and ","
     }
@@ -30,10 +28,8 @@ NumberFormat ReadUserNumberFormat() {
     return format;
 }
 
-} // namespace
-
 const NumberFormat& UserNumberFormat() {
-    static const NumberFormat format = ReadUserNumberFormat();
+    static const NumberFormat format = NumberFormatOfLocale("");
     return format;
 }
 

@@ -90,6 +90,23 @@ TEST(NumberFromTextStrict, ReadsWholeNumbersInTheUsersFormat) {
         {"comma decimals grouped", kCommaDot, "1.000,5", 1000.5},
         {"point groups in comma locale", kCommaDot, "2.5", 25.0},
         {"multi-byte group", kCommaNarrowSpace, "12\u202F345,5", 12345.5},
+        // A group separator stands only between two digits of the integer part.
+        {"groups of any size", kDotComma, "12,34", 1234.0},
+        {"two groups and a fraction", kDotComma, "1,234,567.5", 1234567.5},
+        {"group before the first digit", kDotComma, ",5", kMismatch},
+        {"group after the last digit", kDotComma, "5,", kMismatch},
+        {"group after the sign", kDotComma, "+,5", kMismatch},
+        {"group before the point", kDotComma, "1,.5", kMismatch},
+        {"two groups in a row", kDotComma, "1,,000", kMismatch},
+        {"group after the groups", kDotComma, "1,000,", kMismatch},
+        {"group before the exponent", kDotComma, "5,e1", kMismatch},
+        {"group after blanks", kDotComma, "  ,5", kMismatch},
+        {"point groups only between digits", kCommaDot, ".5", kMismatch},
+        {"negative point-grouped fraction", kCommaDot, "-.5", kMismatch},
+        {"comma locale keeps its decimals", kCommaDot, ",5", 0.5},
+        {"multi-byte group first", kCommaNarrowSpace, "\u202F5", kMismatch},
+        {"multi-byte group last", kCommaNarrowSpace, "5\u202F", kMismatch},
+        {"multi-byte group before decimals", kCommaNarrowSpace, "5\u202F,5", kMismatch},
         {"plain space is no group", kCommaNarrowSpace, "12 345,5", kMismatch},
         {"half a multi-byte group", kCommaNarrowSpace, "12\xE2\x80", kMismatch},
     };
@@ -156,6 +173,8 @@ TEST(TextFromNumber, WritesFifteenSignificantDigits) {
         {"two thirds", kDotComma, 2.0 / 3, "0.666666666666667"},
         {"fifteen digits", kDotComma, 999999999999999, "999999999999999"},
         {"rounds up to 10^15", kDotComma, 999999999999999.9, "1E+15"},
+        {"exact tie stays even", kDotComma, 123456789012344.5, "123456789012344"},
+        {"exact tie rounds up to even", kDotComma, 123456789012345.5, "123456789012346"},
         {"10^15", kDotComma, 1e15, "1E+15"},
         {"exponent form", kDotComma, 1.5e20, "1.5E+20"},
         {"negative exponent form", kDotComma, -1.5e-7, "-1.5E-07"},
@@ -224,6 +243,8 @@ TEST(MoneyFromText, RoundsTheExactDecimalToFourPlaces) {
         {"400 digits", kDotComma, "9" + std::string(399, '9'), kOverflow},
         {"long fraction", kDotComma, "1." + std::string(100000, '0') + "1", 10000},
         {"comma decimals", kCommaDot, "52,5", 525000},
+        {"group without a digit after it", kDotComma, "5,", kMismatch},
+        {"point group before a fraction", kCommaDot, ".5", kMismatch},
         {"multi-byte group", kCommaNarrowSpace, "1\u202F000,25", 10002500},
     };
     for (const Case& c : cases) {
@@ -278,11 +299,36 @@ TEST(TextFromMoney, WritesDigitsWithoutTrailingZeros) {
     }
 }
 
-TEST(UserNumberFormat, HasTwoDistinctSeparators) {
-    const NumberFormat& format = UserNumberFormat();
-    EXPECT_FALSE(format.decimalSeparator.empty());
-    EXPECT_FALSE(format.groupSeparator.empty());
-    EXPECT_NE(format.decimalSeparator, format.groupSeparator);
+// The separators of real locales, as glibc defines them (scripts/install-deps.sh generates
+// the locales this needs).
+TEST(NumberFormatOfLocale, ReadsTheLocalesSeparators) {
+    struct Case {
+        const char* locale;
+        NumberFormat expected;
+    };
+    const Case cases[] = {
+        {"C", {".", ","}}, // groups nothing: "," goes with "."
+        {"C.UTF-8", {".", ","}},
+        {"en_US.UTF-8", {".", ","}},
+        {"de_DE.UTF-8", {",", "."}},
+        {"fr_FR.UTF-8", {",", "\u202F"}},
+        {"xx_NOWHERE.UTF-8", {".", ","}}, // unknown: the C locale's
+    };
+    for (const Case& c : cases) {
+        const NumberFormat format = NumberFormatOfLocale(c.locale);
+        EXPECT_EQ(format.decimalSeparator, c.expected.decimalSeparator) << c.locale;
+        EXPECT_EQ(format.groupSeparator, c.expected.groupSeparator) << c.locale;
+    }
+}
+
+// A German clerk's half day is half a day, never five.
+TEST(NumberFormatOfLocale, GivesTheStrictReaderItsSeparators) {
+    const NumberFormat german = NumberFormatOfLocale("de_DE.UTF-8");
+    EXPECT_EQ(NumberFromTextStrict("0,5", german), 0.5);
+    EXPECT_EQ(NumberFromTextStrict("1.000,5", german), 1000.5);
+    EXPECT_EQ(FailureOf([&] { NumberFromTextStrict(".5", german); }), kMismatch);
+    const NumberFormat french = NumberFormatOfLocale("fr_FR.UTF-8");
+    EXPECT_EQ(NumberFromTextStrict("1\u202F000,5", french), 1000.5);
 }
 
 } // namespace
