@@ -6,11 +6,15 @@
 deps:
 	./scripts/install-deps.sh
 
+# Everything: the program, the tests, the tools.
 build: deps
 	cmake --preset dev
 	cmake --build --preset dev
 
-run: build
+# Only the program, so that the first run does not wait for the tests to build.
+run: deps
+	cmake --preset dev
+	cmake --build --preset program
 	./build/dev/main/rental-counter
 
 test: deps test-dev test-sanitizers test-fuzz

@@ -9,6 +9,5 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 "$root/build/fuzz/fuzz/arith_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
     -print_final_stats=1 "$scratch" "$root/fuzz/corpus" 2>&1 | grep -v '^#[0-9]'
-status=${PIPESTATUS[0]}
-[ "$status" -eq 0 ] && echo "Fuzzing: 1 passed, 0 failed"
-exit "$status"
+# A finding has ended the script above with the fuzzer's status (set -e, pipefail).
+echo "Fuzzing: 1 passed, 0 failed"

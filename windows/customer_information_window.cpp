@@ -58,10 +58,6 @@ constexpr CaptionPair CustomerCaptions[] = {
     {"Label10", "lblMileageCharge"}, {"Label11", "lblTotalRentalCharge"},
 };
 
-template <class Control> Control* Find(const Controls& controls, const char* name) {
-    return qobject_cast<Control*>(controls.value(QString::fromLatin1(name)));
-}
-
 QString FromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -72,22 +68,22 @@ frmIndividualRecord::frmIndividualRecord()
     : ledger_(std::make_unique<rental::RentalLedger>()) {
     const Controls controls =
         BuildWindow(*this, CustomerWindow, CustomerControls, CustomerCaptions);
-    txtCustomerName_ = Find<QLineEdit>(controls, "txtCustomerName");
-    txtCustomerAddress_ = Find<QLineEdit>(controls, "txtCustomerAddress");
-    txtCarNumber_ = Find<QLineEdit>(controls, "txtCarNumber");
-    txtDaysRented_ = Find<QLineEdit>(controls, "txtDaysRented");
-    txtOdometerStart_ = Find<QLineEdit>(controls, "txtOdometerStart");
-    txtOdometerEnd_ = Find<QLineEdit>(controls, "txtOdometerEnd");
-    lblDailyCharge_ = Find<QLabel>(controls, "lblDailyCharge");
-    LblTotalMileage_ = Find<QLabel>(controls, "LblTotalMileage");
-    lblMileageCharge_ = Find<QLabel>(controls, "lblMileageCharge");
-    lblTotalRentalCharge_ = Find<QLabel>(controls, "lblTotalRentalCharge");
+    txtCustomerName_ = controls.Get<QLineEdit>("txtCustomerName");
+    txtCustomerAddress_ = controls.Get<QLineEdit>("txtCustomerAddress");
+    txtCarNumber_ = controls.Get<QLineEdit>("txtCarNumber");
+    txtDaysRented_ = controls.Get<QLineEdit>("txtDaysRented");
+    txtOdometerStart_ = controls.Get<QLineEdit>("txtOdometerStart");
+    txtOdometerEnd_ = controls.Get<QLineEdit>("txtOdometerEnd");
+    lblDailyCharge_ = controls.Get<QLabel>("lblDailyCharge");
+    LblTotalMileage_ = controls.Get<QLabel>("LblTotalMileage");
+    lblMileageCharge_ = controls.Get<QLabel>("lblMileageCharge");
+    lblTotalRentalCharge_ = controls.Get<QLabel>("lblTotalRentalCharge");
 
-    connect(Find<QPushButton>(controls, "cmdCalculate"), &QPushButton::clicked, this,
+    connect(controls.Get<QPushButton>("cmdCalculate"), &QPushButton::clicked, this,
             &frmIndividualRecord::Calculate);
-    connect(Find<QPushButton>(controls, "cmdClear"), &QPushButton::clicked, this,
+    connect(controls.Get<QPushButton>("cmdClear"), &QPushButton::clicked, this,
             &frmIndividualRecord::Clear);
-    connect(Find<QPushButton>(controls, "cmdExit"), &QPushButton::clicked, this,
+    connect(controls.Get<QPushButton>("cmdExit"), &QPushButton::clicked, this,
             &frmIndividualRecord::Exit);
 
     reportFailure_ = [this](const QString& message) {

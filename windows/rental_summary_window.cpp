@@ -36,13 +36,10 @@ frmSummaryPage* instance = nullptr;
 
 frmSummaryPage::frmSummaryPage() {
     const Controls controls = BuildWindow(*this, SummaryWindow, SummaryControls, SummaryCaptions);
-    picSummary_ = qobject_cast<PrintArea*>(controls.value(QStringLiteral("picSummary")));
-    lblTotalDailyRentalIncome_ =
-        qobject_cast<QLabel*>(controls.value(QStringLiteral("lblTotalDailyRentalIncome")));
-    lblTotalMileageIncome_ =
-        qobject_cast<QLabel*>(controls.value(QStringLiteral("lblTotalMileageIncome")));
-    lblTotalRentalIncome_ =
-        qobject_cast<QLabel*>(controls.value(QStringLiteral("lblTotalRentalIncome")));
+    picSummary_ = controls.Get<PrintArea>("picSummary");
+    lblTotalDailyRentalIncome_ = controls.Get<QLabel>("lblTotalDailyRentalIncome");
+    lblTotalMileageIncome_ = controls.Get<QLabel>("lblTotalMileageIncome");
+    lblTotalRentalIncome_ = controls.Get<QLabel>("lblTotalRentalIncome");
     position_ = new FixedWindowPosition(*this, OpeningPosition(*this, SummaryWindow));
     winId(); // the native window must exist before the hint can be written
     position_->ForbidMoving();

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,6 +67,19 @@ bool TakesFocus(ControlKind kind) {
 
 } // namespace
 
+void Controls::Add(QWidget* control) {
+    byName_.insert(control->objectName(), control);
+}
+
+QWidget* Controls::Find(const char* name) const {
+    return byName_.value(QString::fromLatin1(name));
+}
+
+void Controls::Missing(const char* name, const char* kind) {
+    throw std::logic_error(std::string("the window has no ") + kind + " named " + name +
+                           ": check its layout table");
+}
+
 QPoint OpeningPosition(const QWidget& window, const WindowRow& windowRow) {
     const int dpi = window.logicalDpiX();
     return {PixelsFromTwips(windowRow.left, dpi), PixelsFromTwips(windowRow.top, dpi)};
@@ -86,7 +101,7 @@ Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<cons
         QWidget* control = MakeControl(row, window);
         control->setObjectName(QString::fromLatin1(row.name));
         control->setGeometry(PixelRectFromTwips(row.left, row.top, row.width, row.height, dpi));
-        controls.insert(control->objectName(), control);
+        controls.Add(control);
         if (TakesFocus(row.kind)) {
             focusOrder.push_back(&row);
         }
@@ -94,16 +109,16 @@ Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<cons
 
     std::ranges::stable_sort(focusOrder, {}, &ControlRow::tabIndex);
     for (std::size_t i = 1; i < focusOrder.size(); ++i) {
-        QWidget::setTabOrder(controls.value(QString::fromLatin1(focusOrder[i - 1]->name)),
-                             controls.value(QString::fromLatin1(focusOrder[i]->name)));
+        QWidget::setTabOrder(controls.Get<QWidget>(focusOrder[i - 1]->name),
+                             controls.Get<QWidget>(focusOrder[i]->name));
     }
     if (!focusOrder.empty()) {
-        controls.value(QString::fromLatin1(focusOrder.front()->name))->setFocus();
+        controls.Get<QWidget>(focusOrder.front()->name)->setFocus();
     }
 
     for (const CaptionPair& pair : pairs) {
-        auto* label = qobject_cast<QLabel*>(controls.value(QString::fromLatin1(pair.label)));
-        QWidget* control = controls.value(QString::fromLatin1(pair.control));
+        auto* label = controls.Get<QLabel>(pair.label);
+        QWidget* control = controls.Get<QWidget>(pair.control);
         label->setBuddy(control);
         control->setAccessibleName(label->text());
     }

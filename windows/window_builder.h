@@ -7,9 +7,8 @@
 #include <QHash>
 #include <QPoint>
 #include <QString>
+#include <QWidget>
 #include <span>
-
-class QWidget;
 
 enum class ControlKind { HeadingLabel, Label, TextBox, ResultLabel, TotalLabel, Button, PrintArea };
 
@@ -42,7 +41,26 @@ struct CaptionPair {
 };
 
 /// The controls of one window, by object name.
-using Controls = QHash<QString, QWidget*>;
+class Controls {
+public:
+    void Add(QWidget* control);
+
+    /// The control with this name and kind. A name that is missing or of another kind raises
+    /// std::logic_error while the window is built, never a null pointer at a later click.
+    template <class Control> Control* Get(const char* name) const {
+        auto* control = qobject_cast<Control*>(Find(name));
+        if (control == nullptr) {
+            Missing(name, Control::staticMetaObject.className());
+        }
+        return control;
+    }
+
+private:
+    QWidget* Find(const char* name) const;
+    [[noreturn]] static void Missing(const char* name, const char* kind);
+
+    QHash<QString, QWidget*> byName_;
+};
 
 /// Names, titles, places and sizes the window, builds its controls in tab order and gives
 /// each paired control its caption as accessible name.

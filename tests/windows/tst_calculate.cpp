@@ -16,30 +16,16 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QStringList>("results");
-        QTest::newRow("3 days, 150 miles") << "3"
-                                           << "12000"
-                                           << "12150" << QStringList{"117", "150", "52.5", "169.5"};
-        QTest::newRow("empty readings count as 0") << "2"
-                                                   << ""
-                                                   << "" << QStringList{"78", "0", "0", "78"};
-        QTest::newRow("2.5 days, equal readings") << "2.5"
-                                                  << "100"
-                                                  << "100" << QStringList{"97.5", "0", "0", "97.5"};
-        QTest::newRow("end below start") << "1"
-                                         << "500"
-                                         << "200" << QStringList{"39", "-300", "-105", "-66"};
-        QTest::newRow("7 miles without float noise")
-            << "1"
-            << "0"
-            << "7" << QStringList{"39", "7", "2.45", "41.45"};
-        QTest::newRow("grouped readings stop at the comma")
-            << "1"
-            << "12,000"
-            << "12,150" << QStringList{"39", "0", "0", "39"};
-        QTest::newRow("blanks around days, inside readings")
-            << "  3  "
-            << "12 000"
-            << "12 150" << QStringList{"117", "150", "52.5", "169.5"};
+        // clang-format off
+        //             row name                                 days      start     end       results
+        QTest::newRow("3 days, 150 miles")                  << "3"     << "12000"  << "12150"  << QStringList{"117", "150", "52.5", "169.5"};
+        QTest::newRow("empty readings count as 0")          << "2"     << ""       << ""       << QStringList{"78", "0", "0", "78"};
+        QTest::newRow("2.5 days, equal readings")           << "2.5"   << "100"    << "100"    << QStringList{"97.5", "0", "0", "97.5"};
+        QTest::newRow("end below start")                    << "1"     << "500"    << "200"    << QStringList{"39", "-300", "-105", "-66"};
+        QTest::newRow("7 miles without float noise")        << "1"     << "0"      << "7"      << QStringList{"39", "7", "2.45", "41.45"};
+        QTest::newRow("grouped readings stop at the comma") << "1"     << "12,000" << "12,150" << QStringList{"39", "0", "0", "39"};
+        QTest::newRow("blanks around days, inside readings")<< "  3  " << "12 000" << "12 150" << QStringList{"117", "150", "52.5", "169.5"};
+        // clang-format on
     }
     void invoice() {
         QFETCH(QString, days);
@@ -74,40 +60,25 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString notNumber =
             "Days rented is not a number. Type the number of days, for example 3.";
-        QTest::newRow("empty days") << ""
-                                    << "0"
-                                    << "10" << notNumber;
-        QTest::newRow("days in words") << "3 days"
-                                       << "0"
-                                       << "10" << notNumber;
-        QTest::newRow("days only blanks") << "   "
-                                          << "0"
-                                          << "10" << notNumber;
-        QTest::newRow("days beyond the number range")
-            << "1e309"
-            << "0"
-            << "10"
-            << "Days rented is too large a number to charge for. Type the number of days, for "
-               "example 3.";
-        QTest::newRow("daily charge beyond the number range")
-            << "1e307"
-            << "0"
-            << "10"
-            << "Days rented is too large a number to charge for. Type the number of days, for "
-               "example 3.";
-        QTest::newRow("mileage beyond the number range")
-            << "1"
-            << "-1e308"
-            << "1e308"
-            << "The odometer readings are too large to work out the mileage. Check the "
-               "beginning and ending readings.";
-        QTest::newRow("total beyond the number range")
-            << "4e306"
-            << "0"
-            << "1e308"
-            << "The total rental charge is too large: the largest amount that can be recorded "
-               "is 922337203685477.5807. Check the days rented and the odometer readings, then "
-               "press Calculate again.";
+        const QString tooManyDays = "Days rented is too large a number to charge for. Type the "
+                                    "number of days, for example 3.";
+        const QString readingsTooLarge = "The odometer readings are too large to work out the "
+                                         "mileage. Check the beginning and ending readings.";
+        const QString totalTooLarge =
+            "The total rental charge is too large: the largest amount that can be recorded is "
+            "922337203685477.5807. Check the days rented and the odometer readings, then press "
+            "Calculate again.";
+        // clang-format off
+        //             row name                                   days       start      end       message
+        QTest::newRow("empty days")                           << ""       << "0"      << "10"   << notNumber;
+        QTest::newRow("days in words")                        << "3 days" << "0"      << "10"   << notNumber;
+        QTest::newRow("days only blanks")                     << "   "    << "0"      << "10"   << notNumber;
+        QTest::newRow("days grouped without digits around")   << ",5"     << "0"      << "10"   << notNumber;
+        QTest::newRow("days beyond the number range")         << "1e309"  << "0"      << "10"   << tooManyDays;
+        QTest::newRow("daily charge beyond the number range") << "1e307"  << "0"      << "10"   << tooManyDays;
+        QTest::newRow("mileage beyond the number range")      << "1"      << "-1e308" << "1e308" << readingsTooLarge;
+        QTest::newRow("total beyond the number range")        << "4e306"  << "0"      << "1e308" << totalTooLarge;
+        // clang-format on
     }
     void failure() {
         QFETCH(QString, days);

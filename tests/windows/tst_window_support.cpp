@@ -2,9 +2,13 @@
 
 #include "platform_choice.h"
 #include "twips.h"
+#include "window_builder.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QRect>
 #include <QtTest>
+#include <stdexcept>
 
 #ifndef Q_MOC_RUN // moc cannot parse the <concepts> the arithmetic's headers pull in
 #include "failure_message.h"
@@ -48,6 +52,19 @@ private slots:
         const QRect lower = PixelRectFromTwips(240, 1613 + 495, 1215, 495, 120);
         QCOMPARE(upper.bottom() + 1, lower.top());
         QCOMPARE(PixelRectFromTwips(1800, 960, 4335, 375, 96), QRect(120, 64, 289, 25));
+    }
+
+    // A mistyped or mismatched name fails where the window is built.
+    void controlsAreFoundByNameAndKind() {
+        QWidget window;
+        auto* label = new QLabel(&window);
+        label->setObjectName(QStringLiteral("Label1"));
+        Controls controls;
+        controls.Add(label);
+        QCOMPARE(controls.Get<QLabel>("Label1"), label);
+        QCOMPARE(controls.Get<QWidget>("Label1"), label);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, controls.Get<QLabel>("Lable1"));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, controls.Get<QPushButton>("Label1"));
     }
 
     void preferX11_data() {
@@ -120,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(WindowSupportTest)
+QTEST_MAIN(WindowSupportTest)
 #include "tst_window_support.moc"
