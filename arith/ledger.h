@@ -28,10 +28,6 @@ public:
                               std::string_view mileageChargeText,
                               const NumberFormat& format = UserNumberFormat());
 
-    Money incomeDaily() const { return curIncomeDaily; }
-    Money incomeMileage() const { return curIncomeMileage; }
-    Money incomeTotal() const { return curIncomeTotal; }
-
     friend bool operator==(const RentalLedger&, const RentalLedger&) = default;
 
 private:
