@@ -32,8 +32,7 @@ source "$here/../windows/x_session.sh"
 
 # dpkg refuses at once while another dpkg or apt holds its lock: wait for it (5 minutes).
 dpkg_waiting_for_lock() {
-    local tries
-    for tries in $(seq 300); do
+    for _ in $(seq 300); do
         if "${sudo[@]}" dpkg "$@" >"$scratch/dpkg.log" 2>&1; then
             return 0
         fi
