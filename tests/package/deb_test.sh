@@ -5,7 +5,7 @@
 # desktop file's Exec line says under Xvfb with Openbox and shows the customer information
 # window with its icon at several sizes and the class the desktop file names, and `dpkg -r`
 # takes it all away again, also when a step fails. Needs root (or sudo), Xvfb, openbox,
-# xdotool, x11-utils, lintian and binutils.
+# xdotool, x11-utils, imagemagick, python3, lintian and binutils.
 set -euo pipefail
 dist=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -103,6 +103,15 @@ if window=$(wait_for_window "Customer Information Page"); then
         fail "_NET_WM_ICON holds ${#icon_sizes[@]} sizes (${icon_sizes[*]}), not 16 to 64 pixels and more"
     fi
     echo "the installed program's window: class $class, icons ${icon_sizes[*]}"
+    # Each of them is the drawing the menus show at that size.
+    mkdir "$scratch/installed-icons"
+    for png in /usr/share/icons/hicolor/*/apps/"$id".png; do
+        size=$(basename "$(dirname "$(dirname "$png")")")
+        convert "$png" -depth 8 RGBA:"$scratch/installed-icons/${size%x*}.rgba"
+    done
+    xprop -id "$window" -notype -f _NET_WM_ICON 32c ' $0+\n' _NET_WM_ICON >"$scratch/net_wm_icon"
+    python3 "$here/window_icon_matches.py" "$scratch/net_wm_icon" "$scratch/installed-icons" ||
+        fail "the window's icons are not the installed icon's drawing"
 else
     cat "$scratch/program.log" >&2
     fail "the installed program showed no customer information window"
