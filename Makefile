@@ -1,7 +1,7 @@
 # The project's two commands: `make run` starts the program, `make test` runs every test.
 # Both install what is missing first (Debian packages listed in packages.txt).
 
-.PHONY: deps build run test test-dev test-sanitizers test-fuzz bench screenshots format
+.PHONY: deps build run test test-dev test-sanitizers test-fuzz package test-package bench screenshots format
 
 deps:
 	./scripts/install-deps.sh
@@ -17,7 +17,7 @@ run: deps
 	cmake --build --preset program
 	./build/dev/main/rental-counter
 
-test: deps test-dev test-sanitizers test-fuzz
+test: deps test-dev test-sanitizers test-fuzz test-package
 
 # Unit, window and desktop tests.
 test-dev: build
@@ -34,6 +34,19 @@ test-fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	./scripts/run-fuzz.sh
+
+# The Debian package, hardened, as the one .deb in dist/.
+package: deps
+	cmake --preset package
+	cmake --build --preset package
+	rm -f build/package/*.deb dist/*.deb
+	cpack --preset package
+	mkdir -p dist
+	mv build/package/*.deb dist/
+
+# The installed files and the package: lintian, dpkg -i, start from the menu entry, dpkg -r.
+test-package: package
+	ctest --preset package
 
 bench: deps
 	cmake --preset bench

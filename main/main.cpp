@@ -13,6 +13,8 @@
 int main(int argc, char* argv[]) {
     ChooseX11OnWayland(); // before Qt picks its platform
     QApplication application(argc, argv);
+    // Ties the windows to the installed desktop file: its name and icon in the task switcher.
+    QGuiApplication::setDesktopFileName(QStringLiteral(RENTAL_APPLICATION_ID));
     RegisterFontSubstitutes();
     QApplication::setWindowIcon(ProgramIcon());
 

@@ -1,28 +1,29 @@
 #include "program_icon.h"
 
-#include "fonts.h"
-
-#include <QFont>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QIcon>
-#include <QPainter>
+#include <QImage>
 #include <QPixmap>
+#include <QResource>
 
 QIcon ProgramIcon() {
-    // Drawn rather than shipped: the program installs no files besides itself. One size in
-    // the regular weight, which is already loaded, keeps it cheap at start; Qt scales it.
-    constexpr int size = 32;
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 255));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1.0, size - 1.0), size / 6.0, size / 6.0);
-    QFont font(QString::fromLatin1(RequestedFamily));
-    font.setPixelSize(size * 3 / 4);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("$"));
-    painter.end();
-    return QIcon(pixmap);
+    // The drawing rendered at build time at each size a desktop asks for, so each size is
+    // drawn for itself rather than scaled from another. Plain pixels cost a copy at start,
+    // where decoding images would load Qt's image readers.
+    Q_INIT_RESOURCE(program_icon);
+    QIcon icon;
+    QDirIterator renders(QStringLiteral(":/program-icon"), QDir::Files);
+    while (renders.hasNext()) {
+        const QString name = renders.next();
+        const int size = QFileInfo(name).baseName().toInt();
+        const QByteArray pixels = QResource(name).uncompressedData();
+        if (size <= 0 || pixels.size() != qsizetype(size) * size * 4) {
+            continue; // not a square of red, green, blue and alpha bytes
+        }
+        const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), size, size, size * 4,
+                           QImage::Format_RGBA8888);
+        icon.addPixmap(QPixmap::fromImage(image)); // copies the pixels
+    }
+    return icon;
 }

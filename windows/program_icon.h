@@ -2,5 +2,5 @@
 
 class QIcon;
 
-/// The windows' icon: a blue tag with a white dollar sign, drawn by the program.
+/// The windows' icon: a white dollar sign on a blue square, at every embedded size.
 QIcon ProgramIcon();
