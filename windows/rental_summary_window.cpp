@@ -84,8 +84,8 @@ void frmSummaryPage::Discard() {
     delete instance;
 }
 
-void frmSummaryPage::PrintSummaryLine(const QString& text) {
-    picSummary_->Print(text);
+void frmSummaryPage::PrintSummaryLine(const QString& text, const QStringList& typedParts) {
+    picSummary_->Print(text, typedParts);
 }
 
 void frmSummaryPage::SetIncomeTotals(const QString& dailyText, const QString& mileageText,
