@@ -133,10 +133,10 @@ Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<cons
         controls.value(QString::fromLatin1(focusOrder.front()->name))->setFocus();
     }
 
+    ReportAsWindow(window);
     // Every pair is a labelled-by relation. An entry field is named by its caption; a result
     // or total label is named by its own text, the figure a screen reader speaks, and
     // described by its caption.
-    ReportAsWindow(window);
     for (const CaptionPair& pair : pairs) {
         auto* label = qobject_cast<QLabel*>(controls.value(QString::fromLatin1(pair.label)));
         QWidget* control = controls.value(QString::fromLatin1(pair.control));
