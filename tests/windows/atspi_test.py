@@ -403,7 +403,7 @@ def main(program):
         check_failure(reader, checks, customer, FAILURES[2])  # Clear right after a recording
         reader.press(customer, "Exit")
         checks.equal("Exit ends the program", reader.process.wait(timeout=WAIT_SECONDS), 0)
-    except Failure as failure:
+    except (Failure, GLib.Error, subprocess.SubprocessError) as failure:
         checks.failed += 1
         print(f"FAIL: {failure}")
     finally:
