@@ -52,6 +52,7 @@ bench: deps
 	cmake --preset bench
 	cmake --build --preset bench
 	./build/bench/bench/arith_bench
+	./build/bench/bench/recording_bench
 	./scripts/measure-startup.sh
 
 screenshots: build

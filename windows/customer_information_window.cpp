@@ -3,6 +3,7 @@
 #include "arith/invoice.h"
 #include "arith/ledger.h"
 #include "failure_message.h"
+#include "figure_label.h"
 #include "fixed_window_position.h"
 #include "invoice_recording.h"
 #include "rental_summary_window.h"
@@ -110,10 +111,10 @@ void frmIndividualRecord::Calculate() {
         const rental::InvoiceTexts invoice = rental::CalculateInvoice(
             txtDaysRented_->text().toStdString(), txtOdometerStart_->text().toStdString(),
             txtOdometerEnd_->text().toStdString());
-        lblDailyCharge_->setText(FromUtf8(invoice.dailyCharge));
-        LblTotalMileage_->setText(FromUtf8(invoice.totalMileage));
-        lblMileageCharge_->setText(FromUtf8(invoice.mileageCharge));
-        lblTotalRentalCharge_->setText(FromUtf8(invoice.totalRentalCharge));
+        ShowFigure(*lblDailyCharge_, FromUtf8(invoice.dailyCharge));
+        ShowFigure(*LblTotalMileage_, FromUtf8(invoice.totalMileage));
+        ShowFigure(*lblMileageCharge_, FromUtf8(invoice.mileageCharge));
+        ShowFigure(*lblTotalRentalCharge_, FromUtf8(invoice.totalRentalCharge));
     } catch (const rental::ConversionFailure& failure) {
         ReportFailure(failure);
     }
@@ -135,8 +136,10 @@ void frmIndividualRecord::Clear() {
     }
     for (QLabel* label :
          {lblDailyCharge_, LblTotalMileage_, lblMileageCharge_, lblTotalRentalCharge_}) {
-        label->clear();
+        ShowFigure(*label, QString());
     }
+    // The summary stays the active window; back here, the next rental starts with its name.
+    txtCustomerName_->setFocus(Qt::OtherFocusReason);
 }
 
 void frmIndividualRecord::Exit() {
@@ -163,6 +166,34 @@ QString frmIndividualRecord::TextOfFigure(rental::Figure figure) const {
     }
 }
 
+QWidget* frmIndividualRecord::PlaceToFix(const rental::ConversionFailure& failure) const {
+    const bool overflow = failure.kind() == rental::ConversionFailure::Kind::Overflow;
+    switch (failure.figure()) {
+    case rental::Figure::OdometerReadings:
+        return txtOdometerStart_;
+    case rental::Figure::DailyCharge:
+    case rental::Figure::MileageCharge:
+    case rental::Figure::TotalRentalCharge:
+        // Nothing calculated, or a charge that is not an amount: the message says Calculate.
+        if (!overflow) {
+            return findChild<QWidget*>(QStringLiteral("cmdCalculate"));
+        }
+        break;
+    default:
+        break;
+    }
+    // Days rented, and every figure too large: the message sends the clerk to the days.
+    return txtDaysRented_;
+}
+
 void frmIndividualRecord::ReportFailure(const rental::ConversionFailure& failure) {
     reportFailure_(FailureMessage(failure, TextOfFigure(failure.figure())));
+    // Once the message is closed, the clerk is where the message says to look, with the
+    // field's text selected to type over.
+    QWidget* place = PlaceToFix(failure);
+    activateWindow();
+    place->setFocus(Qt::OtherFocusReason);
+    if (auto* field = qobject_cast<QLineEdit*>(place)) {
+        field->selectAll();
+    }
 }

@@ -43,6 +43,8 @@ private:
     void Clear();
     void Exit();
     void ReportFailure(const rental::ConversionFailure& failure);
+    /// Where the clerk fixes what the failure's message names: a field or Calculate.
+    QWidget* PlaceToFix(const rental::ConversionFailure& failure) const;
     QString TextOfFigure(rental::Figure figure) const;
 
     std::unique_ptr<rental::RentalLedger> ledger_; // the running totals, for the whole run

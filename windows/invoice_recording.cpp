@@ -5,11 +5,15 @@
 
 void RecordInvoiceInSummary(rental::RentalLedger& ledger, const InvoiceOnDisplay& invoice) {
     frmSummaryPage& summary = frmSummaryPage::ShowSummary();
+    const std::string name = invoice.customerName.toStdString();
+    const std::string car = invoice.carNumber.toStdString();
     const rental::LedgerEntry entry = ledger.RecordInvoice(
-        invoice.customerName.toStdString(), invoice.carNumber.toStdString(),
-        invoice.totalRentalCharge.toStdString(), invoice.dailyCharge.toStdString(),
+        name, car, invoice.totalRentalCharge.toStdString(), invoice.dailyCharge.toStdString(),
         invoice.mileageCharge.toStdString());
-    summary.PrintSummaryLine(QString::fromStdString(entry.summaryLine));
+    // The name and the car are the clerk's: they are drawn isolated from the fixed words.
+    // They are looked for as the line holds them (a lone surrogate became U+FFFD there).
+    summary.PrintSummaryLine(QString::fromStdString(entry.summaryLine),
+                             {QString::fromStdString(name), QString::fromStdString(car)});
     summary.SetIncomeTotals(QString::fromStdString(entry.totalDailyRentalIncome),
                             QString::fromStdString(entry.totalMileageIncome),
                             QString::fromStdString(entry.totalRentalIncome));

@@ -3,6 +3,7 @@
 #include "print_area.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 PrintAreaAccessible::PrintAreaAccessible(PrintArea* area)
     : QAccessibleWidget(area, QAccessible::StaticText) {}
@@ -31,22 +32,30 @@ void PrintAreaAccessible::selection(int, int* startOffset, int* endOffset) const
 }
 
 QString PrintAreaAccessible::text(int startOffset, int endOffset) const {
-    return area()->VisibleText().mid(startOffset, endOffset - startOffset);
+    return area()->VisibleTextRange(startOffset, endOffset);
 }
 
 int PrintAreaAccessible::characterCount() const {
-    return static_cast<int>(area()->VisibleText().size());
+    return static_cast<int>(area()->VisibleTextSize());
 }
+
+// Positions are measured on the start of each line, the part drawn whole: a character
+// further on is past the right edge (or cut from the drawing) and has no place on screen.
+constexpr qsizetype MeasuredPart = PrintArea::DrawnPartLimit / 2;
 
 QRect PrintAreaAccessible::characterRect(int offset) const {
     const QStringList& lines = area()->VisibleLines();
     const QFontMetrics metrics = area()->fontMetrics();
-    int lineStart = 0;
+    qsizetype lineStart = 0;
     for (int line = 0; line < lines.size(); ++line) {
-        const int lineEnd = lineStart + static_cast<int>(lines.at(line).size()); // the line break
+        const qsizetype lineEnd = lineStart + lines.at(line).size(); // the line break
         if (offset >= lineStart && offset <= lineEnd) {
-            const QString before = lines.at(line).left(offset - lineStart);
-            const QString character = lines.at(line).mid(offset - lineStart, 1);
+            const qsizetype column = offset - lineStart;
+            if (column >= MeasuredPart) {
+                return {};
+            }
+            const QString before = lines.at(line).left(column);
+            const QString character = lines.at(line).mid(column, 1);
             const QRect lineRect = area()->LineRect(line);
             const QRect local(lineRect.left() + metrics.horizontalAdvance(before), lineRect.top(),
                               metrics.horizontalAdvance(character), lineRect.height());
@@ -64,19 +73,29 @@ int PrintAreaAccessible::offsetAtPoint(const QPoint& point) const {
     }
     const QStringList& lines = area()->VisibleLines();
     const QFontMetrics metrics = area()->fontMetrics();
-    int lineStart = 0;
+    qsizetype lineStart = 0;
     for (int line = 0; line < lines.size(); ++line) {
         const QRect lineRect = area()->LineRect(line);
         if (local.y() >= lineRect.top() && local.y() <= lineRect.bottom()) {
-            const QString& text = lines.at(line);
-            for (int i = 0; i < text.size(); ++i) {
-                if (lineRect.left() + metrics.horizontalAdvance(text.left(i + 1)) > local.x()) {
-                    return lineStart + i;
+            // The first character whose right edge lies past the point.
+            const QStringView text =
+                QStringView(lines.at(line)).first(std::min(lines.at(line).size(), MeasuredPart));
+            const auto ends = [&](qsizetype i) {
+                return lineRect.left() + metrics.horizontalAdvance(text.first(i + 1).toString());
+            };
+            qsizetype low = 0;
+            qsizetype high = text.size();
+            while (low < high) {
+                const qsizetype middle = low + (high - low) / 2;
+                if (ends(middle) > local.x()) {
+                    high = middle;
+                } else {
+                    low = middle + 1;
                 }
             }
-            return -1;
+            return low < text.size() ? static_cast<int>(lineStart + low) : -1;
         }
-        lineStart += static_cast<int>(lines.at(line).size()) + 1;
+        lineStart += lines.at(line).size() + 1;
     }
     return -1;
 }

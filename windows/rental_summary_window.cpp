@@ -1,5 +1,6 @@
 #include "rental_summary_window.h"
 
+#include "figure_label.h"
 #include "fixed_window_position.h"
 #include "print_area.h"
 #include "window_builder.h"
@@ -81,15 +82,15 @@ void frmSummaryPage::Discard() {
     delete instance;
 }
 
-void frmSummaryPage::PrintSummaryLine(const QString& text) {
-    picSummary_->Print(text);
+void frmSummaryPage::PrintSummaryLine(const QString& text, const QStringList& typedParts) {
+    picSummary_->Print(text, typedParts);
 }
 
 void frmSummaryPage::SetIncomeTotals(const QString& dailyText, const QString& mileageText,
                                      const QString& rentalText) {
-    lblTotalDailyRentalIncome_->setText(dailyText);
-    lblTotalMileageIncome_->setText(mileageText);
-    lblTotalRentalIncome_->setText(rentalText);
+    ShowFigure(*lblTotalDailyRentalIncome_, dailyText);
+    ShowFigure(*lblTotalMileageIncome_, mileageText);
+    ShowFigure(*lblTotalRentalIncome_, rentalText);
 }
 
 void frmSummaryPage::ForbidMoving() {

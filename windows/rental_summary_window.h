@@ -5,6 +5,7 @@
 // one program-wide instance, made by the first ShowSummary() and destroyed, with its lines
 // and totals, when the user closes it.
 
+#include <QStringList>
 #include <QWidget>
 
 class FixedWindowPosition;
@@ -25,7 +26,8 @@ public:
     static void Discard();
 
     /// Prints the text, which ends with a line break, below the lines printed before.
-    void PrintSummaryLine(const QString& text);
+    /// typedParts are the clerk's texts in it, in order, which are drawn isolated.
+    void PrintSummaryLine(const QString& text, const QStringList& typedParts = {});
 
     /// Sets the captions of the three total labels, in this order.
     void SetIncomeTotals(const QString& dailyText, const QString& mileageText,

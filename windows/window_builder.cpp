@@ -1,9 +1,12 @@
 #include "window_builder.h"
 
+#include "figure_label.h"
 #include "fonts.h"
 #include "print_area.h"
 #include "twips.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
@@ -19,7 +22,9 @@ namespace {
 const QColor HeadingColour(0, 0, 255);
 
 QLabel* MakeLabel(const ControlRow& row, QWidget& window) {
-    auto* label = new QLabel(QString::fromUtf8(row.caption), &window);
+    const bool figure = row.kind == ControlKind::ResultLabel || row.kind == ControlKind::TotalLabel;
+    QLabel* label = figure ? new FigureLabel(&window) : new QLabel(&window);
+    label->setText(QString::fromUtf8(row.caption));
     // Plain text: a caption is never read as markup, and an '&' never becomes an access key.
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -58,6 +63,33 @@ QWidget* MakeControl(const ControlRow& row, QWidget& window) {
         return new PrintArea(&window);
     }
     return nullptr;
+}
+
+// The classes of the windows built from a table: screen readers get them as windows
+// (role "frame") named by their titles, not as plain panels ("filler").
+QStringList& WindowClasses() {
+    static QStringList classes;
+    return classes;
+}
+
+QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject* object) {
+    if (object != nullptr && object->isWidgetType() && WindowClasses().contains(className) &&
+        static_cast<QWidget*>(object)->isWindow()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
+void ReportAsWindow(const QWidget& window) {
+    static const bool installed = [] {
+        QAccessible::installFactory(WindowAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+    const QString className = QString::fromLatin1(window.metaObject()->className());
+    if (!WindowClasses().contains(className)) {
+        WindowClasses().append(className);
+    }
 }
 
 bool TakesFocus(ControlKind kind) {
@@ -116,11 +148,19 @@ Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<cons
         controls.Get<QWidget>(focusOrder.front()->name)->setFocus();
     }
 
+    ReportAsWindow(window);
+    // Every pair is a labelled-by relation. An entry field is named by its caption; a result
+    // or total label is named by its own text, the figure a screen reader speaks, and
+    // described by its caption.
     for (const CaptionPair& pair : pairs) {
         auto* label = controls.Get<QLabel>(pair.label);
         QWidget* control = controls.Get<QWidget>(pair.control);
         label->setBuddy(control);
-        control->setAccessibleName(label->text());
+        if (qobject_cast<FigureLabel*>(control) != nullptr) {
+            control->setAccessibleDescription(label->text());
+        } else {
+            control->setAccessibleName(label->text());
+        }
     }
     return controls;
 }

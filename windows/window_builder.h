@@ -62,8 +62,10 @@ private:
     QHash<QString, QWidget*> byName_;
 };
 
-/// Names, titles, places and sizes the window, builds its controls in tab order and gives
-/// each paired control its caption as accessible name.
+/// Names, titles, places and sizes the window, builds its controls in tab order, and makes
+/// each caption the label of its paired control for assistive technology: the name of an
+/// entry field, the description of a result or total label (whose name is its figure).
+/// Screen readers get the window itself as a window (role "frame") named by its title.
 Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
                      std::span<const CaptionPair> pairs);
 

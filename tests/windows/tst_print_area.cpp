@@ -4,20 +4,38 @@
 #include "window_test_support.h"
 
 #include <QAccessible>
+#include <QGlyphRun>
 #include <QImage>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QtTest>
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
-// picSummary's size at 96 DPI, in the program's font.
+// Where the real summary window puts picSummary, and its size, in the program's font.
+QRect SummaryPrintAreaGeometry() {
+    static const QRect geometry = [] {
+        const QRect placed =
+            Child<PrintArea>(frmSummaryPage::ShowSummary(), "picSummary")->geometry();
+        CloseSummary();
+        return placed;
+    }();
+    return geometry;
+}
+
+// A print area placed and sized as picSummary, alone in a window.
 struct PrintAreaFixture {
     QWidget window;
     PrintArea* area = new PrintArea(&window);
 
     PrintAreaFixture() {
         window.setFont(ControlFont());
-        area->setGeometry(8, 8, 329, 81);
-        window.resize(345, 97);
+        const QRect geometry = SummaryPrintAreaGeometry();
+        area->setGeometry(geometry);
+        window.resize(geometry.right() + 1 + geometry.left(),
+                      geometry.bottom() + 1 + geometry.top());
         window.show();
     }
 
@@ -57,6 +75,72 @@ struct PrintAreaFixture {
 
     int lineSpacing() const { return area->fontMetrics().lineSpacing(); }
 };
+
+// A summary line as the ledger writes it, for Ann's rental (169.5).
+QString SummaryLine(const QString& name, const QString& car) {
+    return "Customer " + name + " rented car # " + car + ".  Total Invoice: $ 169.5 \n";
+}
+
+/// One glyph of a laid-out line: which glyph of which font, and where it starts.
+struct PlacedGlyph {
+    QString family;
+    quint32 glyph;
+    qreal x;
+};
+
+/// The glyphs of a line as Qt lays it out in the area's font, left to right, without the
+/// formatting characters (Qt lays each out as a space glyph that takes no room).
+QList<PlacedGlyph> GlyphsLeftToRight(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<PlacedGlyph> glyphs;
+    QList<bool> spaces;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const quint32 space = run.rawFont().glyphIndexesForString(QStringLiteral(" ")).value(0);
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            glyphs.append({run.rawFont().familyName(), indexes.at(i), positions.at(i).x()});
+        }
+        for (quint32 index : indexes) {
+            spaces.append(index == space);
+        }
+    }
+    QList<qsizetype> order(glyphs.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, {}, [&](qsizetype i) { return glyphs.at(i).x; });
+    // Of the glyphs at one place, the space glyphs take no room unless all are spaces.
+    QList<PlacedGlyph> placed;
+    for (qsizetype first = 0; first < order.size();) {
+        qsizetype last = first;
+        bool allSpaces = true;
+        while (last < order.size() &&
+               qAbs(glyphs.at(order.at(last)).x - glyphs.at(order.at(first)).x) < 1e-3) {
+            allSpaces = allSpaces && spaces.at(order.at(last));
+            ++last;
+        }
+        for (qsizetype k = first; k < last; ++k) {
+            if (allSpaces ? k == first : !spaces.at(order.at(k))) {
+                placed.append(glyphs.at(order.at(k)));
+            }
+        }
+        first = last;
+    }
+    return placed;
+}
+
+/// The image of a print area with one summary line, its name and car drawn as typed parts
+/// (isolated) or, when isolated is false, as the rest of the line.
+QImage DrawnSummaryLine(const QString& name, const QString& car, bool isolated = true) {
+    PrintAreaFixture fixture;
+    fixture.area->Print(SummaryLine(name, car), isolated ? QStringList{name, car} : QStringList{});
+    return fixture.image();
+}
 
 } // namespace
 
@@ -167,6 +251,7 @@ private slots:
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(fixture.area);
         QVERIFY(access != nullptr);
         QCOMPARE(access->role(), QAccessible::StaticText);
+        QCOMPARE(access->text(QAccessible::Name), QStringLiteral("Recorded invoices"));
         QCOMPARE(access->text(QAccessible::Value), expected);
         QAccessibleTextInterface* text = access->textInterface();
         QVERIFY(text != nullptr);
@@ -181,6 +266,140 @@ private slots:
         QVERIFY(where.isValid());
         QCOMPARE(text->offsetAtPoint(where.center()), offset);
         QCOMPARE(text->offsetAtPoint(fixture.area->mapToGlobal(QPoint(-5, -5))), -1);
+    }
+
+    // Whatever the name and car hold, the fixed words, the car number and the amount are
+    // drawn in their places, left to right: each row draws exactly as the line with the
+    // name and car the clerk sees on screen, and the rows that spoof the line without
+    // isolation show that the comparison would catch it.
+    void typedPartsCannotReorderTheLine_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("car");
+        QTest::addColumn<QString>("seenName");
+        QTest::addColumn<QString>("seenCar");
+        QTest::addColumn<bool>("spoofsInline");
+        // clang-format off
+        QTest::newRow("override left open after the car")   << "Ann"             << u"7\u202E"_qs     << "Ann" << "7"  << true;
+        QTest::newRow("override left open after the name")  << u"Ann\u202E"_qs   << "7"               << "Ann" << "7"  << true;
+        QTest::newRow("overrides in name and car")          << u"Ann\u202E"_qs   << u"7\u202E"_qs     << "Ann" << "7"  << true;
+        QTest::newRow("embedding left open")                << u"Ann\u202B"_qs   << "7"               << "Ann" << "7"  << true;
+        QTest::newRow("right-to-left isolate left open")    << u"Ann\u2067"_qs   << "7"               << "Ann" << "7"  << true;
+        QTest::newRow("override inside an open isolate")    << u"Ann\u2067\u202E"_qs << "7"          << "Ann" << "7"  << true;
+        QTest::newRow("stray isolate end, then override")   << u"Ann\u2069\u202E"_qs << "7"          << "Ann" << "7"  << true;
+        QTest::newRow("stray embedding end, then override") << u"Ann\u202C\u202E"_qs << "7"          << "Ann" << "7"  << true;
+        QTest::newRow("paragraph separator, then override") << u"Ann\u2029\u202E"_qs << "7"       << "Ann " << "7" << true;
+        QTest::newRow("override reverses only the car")     << "Ann"             << u"\u202E12"_qs    << "Ann" << "21" << true;
+        QTest::newRow("closed embedding changes nothing")   << u"Ann\u202B\u202C"_qs << "7"          << "Ann" << "7"  << false;
+        QTest::newRow("Hebrew name, override after car")    << u"\u05D3\u05D5\u05D3"_qs << u"7\u202E"_qs << u"\u05D3\u05D5\u05D3"_qs << "7" << true;
+        // clang-format on
+    }
+    void typedPartsCannotReorderTheLine() {
+        QFETCH(QString, name);
+        QFETCH(QString, car);
+        QFETCH(QString, seenName);
+        QFETCH(QString, seenCar);
+        QFETCH(bool, spoofsInline);
+        const QImage seen = DrawnSummaryLine(seenName, seenCar);
+        QCOMPARE(DrawnSummaryLine(name, car), seen);
+        if (spoofsInline) {
+            QVERIFY(DrawnSummaryLine(name, car, false) !=
+                    DrawnSummaryLine(seenName, seenCar, false));
+        }
+    }
+
+    // The recording passes the name and car to the summary as typed parts, as the line
+    // holds them (a lone surrogate is U+FFFD there).
+    void recordedLineIsolatesNameAndCar_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("car");
+        QTest::addColumn<QString>("seenName");
+        QTest::addColumn<QString>("seenCar");
+        QTest::newRow("override after the car") << "Ann" << u"7\u202E"_qs << "Ann"
+                                                << "7";
+        QTest::newRow("lone surrogate, then override")
+            << QStringLiteral("Ann") + QChar(0xD800) + QChar(0x202E) << "7"
+            << QStringLiteral("Ann") + QChar(0xD800) << "7";
+    }
+    void recordedLineIsolatesNameAndCar() {
+        QFETCH(QString, name);
+        QFETCH(QString, car);
+        QFETCH(QString, seenName);
+        QFETCH(QString, seenCar);
+        const auto recorded = [](const QString& customer, const QString& carNumber) {
+            CustomerWindowFixture counter;
+            counter.type(customer, "", carNumber, "3", "12000", "12150");
+            counter.press("cmdCalculate");
+            counter.press("cmdClear");
+            return Child<PrintArea>(*frmSummaryPage::Existing(), "picSummary")->grab().toImage();
+        };
+        QCOMPARE(recorded(name, car), recorded(seenName, seenCar));
+    }
+
+    // Names and cars without formatting characters draw as they always did, in every script:
+    // the same glyphs in the same order, each within a pixel (an isolate starts a new run
+    // of text, which may move what follows it by a fraction of a pixel).
+    void ordinaryTextsDrawAsInline_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("car");
+        // clang-format off
+        QTest::newRow("Latin")                      << "Ann-Marie O'Neil"                  << "7";
+        QTest::newRow("Hebrew")                     << u"\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF"_qs << "12";
+        QTest::newRow("Arabic")                     << u"\u0645\u062D\u0645\u062F \u0639\u0644\u064A"_qs << "7";
+        QTest::newRow("Hebrew with digits")         << u"\u05D3\u05D5\u05D3 2"_qs        << "7";
+        QTest::newRow("Hebrew, then Latin")         << u"\u05D3\u05D5\u05D3 Ann"_qs      << "7";
+        QTest::newRow("Hebrew car with digits")     << "Ann"                               << u"\u05D012"_qs;
+        QTest::newRow("Arabic-Indic car digits")    << u"\u0645\u062D\u0645\u062F"_qs  << u"\u0667\u0668"_qs;
+        QTest::newRow("empty name and car")         << ""                                  << "";
+        // clang-format on
+    }
+    void ordinaryTextsDrawAsInline() {
+        QFETCH(QString, name);
+        QFETCH(QString, car);
+        PrintAreaFixture fixture;
+        fixture.area->Print(SummaryLine(name, car), {name, car});
+        const QFont font = fixture.area->font();
+        const QList<PlacedGlyph> drawn =
+            GlyphsLeftToRight(fixture.area->DrawnLines().first(), font);
+        const QList<PlacedGlyph> inline_ =
+            GlyphsLeftToRight(fixture.area->VisibleLines().first(), font);
+        QCOMPARE(drawn.size(), inline_.size());
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
+            QCOMPARE(drawn.at(i).family, inline_.at(i).family);
+            QCOMPARE(drawn.at(i).glyph, inline_.at(i).glyph);
+            QVERIFY2(qAbs(drawn.at(i).x - inline_.at(i).x) < 1.0,
+                     qPrintable(QStringLiteral("glyph %1 at %2 instead of %3")
+                                    .arg(i)
+                                    .arg(drawn.at(i).x)
+                                    .arg(inline_.at(i).x)));
+        }
+    }
+
+    // A pasted huge name is kept whole for screen readers, but only a bounded part of it is
+    // drawn, and that part is what the area shows: the start of a left-to-right name, the
+    // end of a right-to-left one (drawn leftmost).
+    void hugeNameDrawsWhatTheAreaShows_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("Latin") << "Ann Example " << false;
+        QTest::newRow("Hebrew") << u"\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF "_qs << true;
+    }
+    void hugeNameDrawsWhatTheAreaShows() {
+        QFETCH(QString, unit);
+        QFETCH(bool, rightToLeft);
+        const QString hugeName = unit.repeated(1'000'000 / unit.size());
+        const QString shownPart = rightToLeft ? hugeName.right(3000) : hugeName.left(3000);
+        PrintAreaFixture fixture;
+        fixture.area->Print(SummaryLine(hugeName, "7"), {hugeName, "7"});
+        QCOMPARE(fixture.image(), DrawnSummaryLine(shownPart, "7"));
+        QVERIFY(fixture.area->DrawnLines().first().size() <= PrintArea::DrawnPartLimit + 100);
+
+        const QString line = SummaryLine(hugeName, "7");
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(fixture.area)->textInterface();
+        QCOMPARE(text->characterCount(), int(line.size()));
+        QCOMPARE(text->text(text->characterCount() - 20, text->characterCount()), line.right(20));
+        QCOMPARE(text->text(9, 9 + 40), hugeName.left(40));
+        QVERIFY(!text->characterRect(int(line.size()) - 10).isValid()); // far past the edge
     }
 };
 

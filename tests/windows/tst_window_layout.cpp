@@ -38,27 +38,27 @@ const Row Rows[] = {
     {Window::Customer, "Label7",               "QLabel",      "Days rented",                     240,  2919, 1215, 495},
     {Window::Customer, "txtDaysRented",        "QLineEdit",   "",                                1800, 2880, 1455, 495},
     {Window::Customer, "Label9",               "QLabel",      "Daily Charge ($39 per day)",      3600, 2880, 1215, 495},
-    {Window::Customer, "lblDailyCharge",       "QLabel",      "",                                5040, 2880, 975,  495},
+    {Window::Customer, "lblDailyCharge",       "FigureLabel", "",                                5040, 2880, 975,  495},
     {Window::Customer, "Label5",               "QLabel",      "Odometer beginning reading",      240,  3630, 2295, 495},
     {Window::Customer, "txtOdometerStart",     "QLineEdit",   "",                                3480, 3690, 2295, 375},
     {Window::Customer, "Label6",               "QLabel",      "Odometer ending reading",         240,  4275, 2535, 495},
     {Window::Customer, "txtOdometerEnd",       "QLineEdit",   "",                                3480, 4320, 2295, 375},
     {Window::Customer, "Label8",               "QLabel",      "Total mileage",                   240,  4935, 1215, 495},
-    {Window::Customer, "LblTotalMileage",      "QLabel",      "",                                1800, 4935, 1215, 375},
+    {Window::Customer, "LblTotalMileage",      "FigureLabel", "",                                1800, 4935, 1215, 375},
     {Window::Customer, "Label10",              "QLabel",      "Mileage charge ($0.35 per mile)", 3240, 4935, 1215, 495},
-    {Window::Customer, "lblMileageCharge",     "QLabel",      "",                                4680, 5040, 1215, 375},
+    {Window::Customer, "lblMileageCharge",     "FigureLabel", "",                                4680, 5040, 1215, 375},
     {Window::Customer, "Label11",              "QLabel",      "Total rental charge",             240,  5640, 1935, 255},
-    {Window::Customer, "lblTotalRentalCharge", "QLabel",      "",                                2400, 5640, 1215, 375},
+    {Window::Customer, "lblTotalRentalCharge", "FigureLabel", "",                                2400, 5640, 1215, 375},
     {Window::Customer, "cmdCalculate",         "QPushButton", "Calculate",                       360,  6240, 1215, 495},
     {Window::Customer, "cmdClear",             "QPushButton", "Clear",                           1920, 6240, 1215, 495},
     {Window::Customer, "cmdExit",              "QPushButton", "Exit",                            4920, 6240, 1215, 495},
     {Window::Summary,  "picSummary",           "PrintArea",   "",                                120,  120,  4935, 1215},
     {Window::Summary,  "Label1",               "QLabel",      "Total Daily Rental Income",       120,  1560, 2055, 495},
-    {Window::Summary,  "lblTotalDailyRentalIncome", "QLabel", "",                                2520, 1560, 1215, 495},
+    {Window::Summary,  "lblTotalDailyRentalIncome", "FigureLabel", "",                           2520, 1560, 1215, 495},
     {Window::Summary,  "Label2",               "QLabel",      "Total Mileage Income",            120,  2280, 2055, 495},
-    {Window::Summary,  "lblTotalMileageIncome", "QLabel",     "",                                2520, 2280, 1215, 495},
+    {Window::Summary,  "lblTotalMileageIncome", "FigureLabel", "",                               2520, 2280, 1215, 495},
     {Window::Summary,  "Label3",               "QLabel",      "Total Rental Income",             120,  3120, 2055, 495},
-    {Window::Summary,  "lblTotalRentalIncome", "QLabel",      "",                                2520, 3120, 1215, 495},
+    {Window::Summary,  "lblTotalRentalIncome", "FigureLabel", "",                                2520, 3120, 1215, 495},
 };
 // clang-format on
 
@@ -328,7 +328,13 @@ private slots:
         auto* caption = shown.findChild<QLabel*>(label);
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(named);
         QVERIFY(access != nullptr);
-        QCOMPARE(access->text(QAccessible::Name), caption->text());
+        // A figure's name is the figure a screen reader speaks; its caption describes it.
+        if (auto* figure = qobject_cast<QLabel*>(named)) {
+            QCOMPARE(access->text(QAccessible::Name), figure->text());
+            QCOMPARE(access->text(QAccessible::Description), caption->text());
+        } else {
+            QCOMPARE(access->text(QAccessible::Name), caption->text());
+        }
         QCOMPARE(caption->buddy(), named);
         bool labelled = false;
         for (const auto& [other, relation] : access->relations(QAccessible::Label)) {

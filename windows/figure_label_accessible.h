@@ -1,0 +1,19 @@
+#pragma once
+
+// Lets screen readers read a FigureLabel: its name is the figure it shows, exactly (never
+// the caption beside it, which Qt would give for an empty label), and its description and
+// labelled-by relation are that caption.
+
+#include <QAccessibleWidget>
+
+class FigureLabel;
+
+class FigureLabelAccessible : public QAccessibleWidget {
+public:
+    explicit FigureLabelAccessible(FigureLabel* label);
+
+    QString text(QAccessible::Text kind) const override;
+};
+
+/// Makes Qt's accessibility use FigureLabelAccessible for every FigureLabel (once per program).
+void RegisterFigureLabelAccessibility();
