@@ -80,8 +80,9 @@ frmIndividualRecord::frmIndividualRecord()
     lblMileageCharge_ = controls.Get<QLabel>("lblMileageCharge");
     lblTotalRentalCharge_ = controls.Get<QLabel>("lblTotalRentalCharge");
 
-    connect(controls.Get<QPushButton>("cmdCalculate"), &QPushButton::clicked, this,
-            &frmIndividualRecord::Calculate);
+    cmdCalculate_ = controls.Get<QPushButton>("cmdCalculate");
+
+    connect(cmdCalculate_, &QPushButton::clicked, this, &frmIndividualRecord::Calculate);
     connect(controls.Get<QPushButton>("cmdClear"), &QPushButton::clicked, this,
             &frmIndividualRecord::Clear);
     connect(controls.Get<QPushButton>("cmdExit"), &QPushButton::clicked, this,
@@ -176,7 +177,7 @@ QWidget* frmIndividualRecord::PlaceToFix(const rental::ConversionFailure& failur
     case rental::Figure::TotalRentalCharge:
         // Nothing calculated, or a charge that is not an amount: the message says Calculate.
         if (!overflow) {
-            return findChild<QWidget*>(QStringLiteral("cmdCalculate"));
+            return cmdCalculate_;
         }
         break;
     default:

@@ -21,6 +21,7 @@ enum class Figure;
 class FixedWindowPosition;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 class frmIndividualRecord : public QWidget {
     Q_OBJECT
@@ -61,4 +62,5 @@ private:
     QLabel* LblTotalMileage_;
     QLabel* lblMileageCharge_;
     QLabel* lblTotalRentalCharge_;
+    QPushButton* cmdCalculate_;
 };
