@@ -1,22 +1,61 @@
-# Sourced by the desktop test and the screenshot script: a private X server (Xvfb) on a
-# free display with a real window manager (Openbox), stopped again by stop_x_session.
-# Needs Xvfb, openbox and xprop.
+# Sourced by the desktop tests and the scripts: a private X server (Xvfb) on a free display
+# with a real window manager, stopped again by stop_x_session, and the helpers that drive the
+# program as a clerk would (by the tab order, never by pixel positions of controls).
+# Needs Xvfb, xprop, xwininfo, xdotool, and the chosen window manager.
 
 x_session_xvfb_pid=""
-x_session_openbox_pid=""
+x_session_wm_pid=""
+x_session_dbus_pid=""
 x_session_dir=""
+x_session_wm=""
 
-# Starts Xvfb and Openbox and exports DISPLAY; returns non-zero when either fails.
+# Waits up to $1 seconds for the command to succeed, polling every 0.1 s.
+wait_until() {
+    local seconds=$1 tries
+    shift
+    for tries in $(seq $((seconds * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+
+# The window managers start_x_session knows, one per line.
+x_session_window_managers() {
+    printf '%s\n' openbox kwin mutter xfwm4 metacity icewm
+}
+
+# Starts a private session bus for the window manager and prints its address.
+x_session_start_bus() {
+    local address
+    address=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=3 \
+        3>"$x_session_dir/dbus.pid") || return 1
+    x_session_dbus_pid=$(cat "$x_session_dir/dbus.pid")
+    echo "$address"
+}
+
+x_session_wm_is_running() {
+    kill -0 "$x_session_wm_pid" 2>/dev/null || return 1
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '"'
+}
+
+# start_x_session [window manager] [screen]: starts Xvfb (default 1280x1024, 96 DPI) and the
+# window manager (default openbox; see x_session_window_managers, or "none") and exports
+# DISPLAY; returns non-zero when either fails. The window manager gets its own home, settings
+# and session bus, so nothing of the user's desktop leaks in.
 start_x_session() {
+    local window_manager=${1:-openbox} screen=${2:-1280x1024}
+    x_session_wm=$window_manager
     x_session_dir=$(mktemp -d)
-    local number
+    local number tries
     for number in $(seq 90 199); do
         [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ] && continue
-        Xvfb ":${number}" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
+        Xvfb ":${number}" -screen 0 "${screen}x24" -dpi 96 -nolisten tcp -noreset \
             >"$x_session_dir/xvfb.log" 2>&1 &
         x_session_xvfb_pid=$!
-        local tries
-        for tries in $(seq 50); do
+        for tries in $(seq 100); do
             if ! kill -0 "$x_session_xvfb_pid" 2>/dev/null; then
                 break # lost the race for this display: try the next one
             fi
@@ -34,37 +73,67 @@ start_x_session() {
         echo "x_session: could not start Xvfb" >&2
         return 1
     fi
+    [ "$window_manager" == none ] && return 0
 
-    openbox --sm-disable >"$x_session_dir/openbox.log" 2>&1 &
-    x_session_openbox_pid=$!
-    for tries in $(seq 100); do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    echo "x_session: Openbox did not start" >&2
+    local home=$x_session_dir/home bus=""
+    mkdir -p "$home/.config" "$home/.cache" "$home/.local/share" "$home/runtime"
+    chmod 700 "$home/runtime"
+    local -a command
+    case $window_manager in
+    openbox) command=(openbox --sm-disable) ;;
+    kwin) command=(env KWIN_COMPOSE=N QT_QPA_PLATFORM=xcb kwin_x11) ;;
+    mutter) command=(mutter --x11 --sm-disable) ;;
+    xfwm4) command=(xfwm4 --compositor=off --sm-client-disable) ;;
+    metacity) command=(metacity --sm-disable --no-composite) ;;
+    icewm) command=(icewm) ;;
+    *)
+        echo "x_session: unknown window manager $window_manager" >&2
+        return 1
+        ;;
+    esac
+    case $window_manager in
+    kwin | mutter | xfwm4 | metacity)
+        bus=$(x_session_start_bus) || {
+            echo "x_session: could not start a session bus" >&2
+            return 1
+        }
+        ;;
+    esac
+    env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
+        XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/runtime" \
+        GSETTINGS_BACKEND=memory ${bus:+DBUS_SESSION_BUS_ADDRESS="$bus"} \
+        "${command[@]}" >"$x_session_dir/wm.log" 2>&1 &
+    x_session_wm_pid=$!
+    # Keep the old name working for scripts written against Openbox only.
+    x_session_openbox_pid=$x_session_wm_pid
+    if wait_until 30 x_session_wm_is_running; then
+        return 0
+    fi
+    echo "x_session: $window_manager did not start:" >&2
+    tail -n 20 "$x_session_dir/wm.log" >&2
     return 1
 }
 
 stop_x_session() {
     local pid
-    for pid in "$x_session_openbox_pid" "$x_session_xvfb_pid"; do
+    for pid in "$x_session_wm_pid" "$x_session_dbus_pid" "$x_session_xvfb_pid"; do
         if [ -n "$pid" ]; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true # its status is of no interest
         fi
     done
+    x_session_wm_pid=""
     x_session_openbox_pid=""
+    x_session_dbus_pid=""
     x_session_xvfb_pid=""
     [ -n "$x_session_dir" ] && rm -rf "$x_session_dir"
     x_session_dir=""
 }
 
-# Prints the id of the visible window with exactly this title, waiting up to 10 seconds.
+# Prints the id of the visible window with exactly this title, waiting up to 20 seconds.
 wait_for_window() {
     local title=$1 tries id
-    for tries in $(seq 100); do
+    for tries in $(seq 200); do
         id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
         if [ -n "$id" ]; then
             echo "$id"
@@ -75,16 +144,86 @@ wait_for_window() {
     return 1
 }
 
-# Prints "frame_x frame_y client_width client_height" of a managed window.
+# Prints "left right top bottom" of the frame the window manager draws around the window.
+frame_extents() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    [ -n "$extents" ] || extents="0,0,0,0"
+    tr ',' ' ' <<<"$extents"
+}
+
+# Prints "frame_x frame_y client_width client_height" of a managed window: the top-left
+# corner of the visible frame (invisible borders excluded) and the size of the client area.
 window_placement() {
-    local id=$1 info x y width height extents left top
-    info=$(xwininfo -id "$id")
+    local id=$1 info x y width height left top
+    info=$(xwininfo -id "$id" 2>/dev/null) || return 1
     x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
     y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
     width=$(awk '/Width:/ {print $2}' <<<"$info")
     height=$(awk '/Height:/ {print $2}' <<<"$info")
-    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p')
-    left=$(cut -d, -f1 <<<"$extents" | tr -d ' ')
-    top=$(cut -d, -f3 <<<"$extents" | tr -d ' ')
-    echo "$((x - ${left:-0})) $((y - ${top:-0})) $width $height"
+    read -r left _ top _ < <(frame_extents "$id")
+    echo "$((x - left)) $((y - top)) $width $height"
+}
+
+# Prints "x y width height" of the screen's area that no panel covers (the whole screen
+# where the window manager says nothing).
+work_area() {
+    local area
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= *//p' | cut -d, -f1-4 | tr -d ' ')
+    if [ -z "$area" ]; then
+        xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print 0, 0, w, h}'
+        return
+    fi
+    tr ',' ' ' <<<"$area"
+}
+
+# Is the window the active one?
+window_is_active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]
+}
+
+# Makes the window active and waits for it.
+activate_window() {
+    xdotool windowactivate "$1" 2>/dev/null
+    wait_until 10 window_is_active "$1"
+}
+
+# Prints the window's _NET_WM_STATE atoms, comma-separated (empty in the normal state).
+window_state() {
+    xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' '
+}
+
+# The customer information window is driven by its tab order: focus starts in the customer
+# name field, and Tab visits address, car, days, start, end, Calculate, Clear and Exit, then
+# the name field again.
+customer_tab_stops=(name address car days start end calculate clear exit)
+
+# Moves the focus of the active customer window from one tab stop to another with Tab.
+customer_tab() { # from, to
+    local from=-1 to=-1 index count=${#customer_tab_stops[@]}
+    for index in "${!customer_tab_stops[@]}"; do
+        [ "${customer_tab_stops[$index]}" == "$1" ] && from=$index
+        [ "${customer_tab_stops[$index]}" == "$2" ] && to=$index
+    done
+    if ((from < 0 || to < 0)); then
+        echo "customer_tab: no tab stop $1 or $2" >&2
+        return 1
+    fi
+    local presses=$(((to - from + count) % count))
+    ((presses == 0)) || xdotool key --delay 30 $(printf 'Tab %.0s' $(seq "$presses"))
+}
+
+# Types a rental into the active customer window, whose focus is in the name field, and
+# leaves the focus on Calculate: name, address, car, days, start and end reading.
+customer_type_rental() {
+    local text
+    for text in "$@"; do
+        [ -n "$text" ] && xdotool type --delay 15 "$text"
+        xdotool key Tab
+    done
+}
+
+# Presses the focused button, as the space bar does.
+press_focused_button() {
+    xdotool key space
 }
