@@ -72,7 +72,10 @@ frmSummaryPage& frmSummaryPage::ShowSummary() {
         instance->setWindowState(instance->windowState() & ~Qt::WindowMinimized);
     }
     instance->show();
-    instance->activateWindow();
+    // One request to the window manager per recording is enough: none when already active.
+    if (!instance->isActiveWindow()) {
+        instance->activateWindow();
+    }
     return *instance;
 }
 
@@ -93,8 +96,4 @@ void frmSummaryPage::SetIncomeTotals(const QString& dailyText, const QString& mi
     lblTotalDailyRentalIncome_->setText(dailyText);
     lblTotalMileageIncome_->setText(mileageText);
     lblTotalRentalIncome_->setText(rentalText);
-}
-
-void frmSummaryPage::ForbidMoving() {
-    position_->ForbidMoving();
 }
