@@ -3,9 +3,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -21,8 +23,12 @@ constexpr std::uint32_t FunctionMaximize = 1u << 4;
 constexpr std::uint32_t FunctionClose = 1u << 5;
 constexpr std::size_t HintsLength = 5; // flags, functions, decorations, input mode, status
 
-// A window manager that refuses the home position is not fought for ever.
-constexpr int MostPutBacksInARow = 3;
+// A move has ended when nothing changed for this long with no mouse button held.
+constexpr int SettleMilliseconds = 200;
+// A window manager that moves the window away again this soon after a put-back refused it.
+constexpr qint64 RefusalMilliseconds = 1000;
+// Refusals in a row after which the window is left where the window manager wants it.
+constexpr int MostRefusedPutBacks = 3;
 
 xcb_connection_t* X11Connection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -60,16 +66,46 @@ bool InNormalState(const QWidget& window) {
              (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
+// While a button is held, a drag of the window (or of its border) may still be going on.
+bool AnyMouseButtonDown(const QWidget& window) {
+    xcb_connection_t* connection = X11Connection();
+    const QWindow* handle = window.windowHandle();
+    if (connection == nullptr || handle == nullptr || handle->handle() == nullptr) {
+        return false;
+    }
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(
+        connection, xcb_query_pointer(connection, static_cast<xcb_window_t>(handle->winId())),
+        nullptr);
+    constexpr std::uint16_t Buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+    const bool down = reply != nullptr && (reply->mask & Buttons) != 0;
+    std::free(reply);
+    return down;
+}
+
 } // namespace
 
-FixedWindowPosition::FixedWindowPosition(QWidget& window, QPoint home)
+QPoint FittedPosition(QPoint wanted, QSize frameSize, const QRect& available) {
+    // Right and bottom first, so that a window larger than the area keeps its top-left
+    // corner (title bar and close box) inside it.
+    const int x =
+        std::max(std::min(wanted.x(), available.right() + 1 - frameSize.width()), available.left());
+    const int y = std::max(std::min(wanted.y(), available.bottom() + 1 - frameSize.height()),
+                           available.top());
+    return {x, y};
+}
+
+FixedWindowPosition::FixedWindowPosition(QWidget& window, QPoint opening)
     : QObject(&window)
     , window_(window)
-    , home_(home) {
+    , opening_(opening)
+    , openingSize_(window.size())
+    , normalSize_(window.size()) {
+    settleTimer_.setSingleShot(true);
+    settleTimer_.setInterval(SettleMilliseconds);
+    connect(&settleTimer_, &QTimer::timeout, this, &FixedWindowPosition::Settle);
     window.installEventFilter(this);
     WatchNativeWindow();
 }
-
 void FixedWindowPosition::WatchNativeWindow() {
     // Qt may replace the native window (after flag changes) without the widget's winId()
     // noticing; the QWindow always knows the current one and reports its creation.
@@ -101,31 +137,40 @@ bool FixedWindowPosition::ForbidMoving() {
 }
 
 bool FixedWindowPosition::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == watchedHandle_ && event->type() == QEvent::PlatformSurface &&
-        static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
-            QPlatformSurfaceEvent::SurfaceCreated) {
-        // Sent after Qt wrote its own hints on the new native window, before it is shown.
-        ForbidMovingNowAndLater();
+    if (watched == watchedHandle_) {
+        if (event->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceCreated) {
+            // Sent after Qt wrote its own hints on the new native window, before it is shown.
+            ForbidMovingNowAndLater();
+        } else if (event->type() == QEvent::Expose) {
+            // Mapped: the frame the window manager drew around it is known now.
+            settleTimer_.start();
+        }
     }
     if (watched == &window_) {
         switch (event->type()) {
         case QEvent::WinIdChange:  // a new native window, with Qt's hints
         case QEvent::ParentChange: // flags changed: Qt has rewritten them
-        case QEvent::Show:         // sent before the window is mapped
             WatchNativeWindow();
             ForbidMovingNowAndLater();
             break;
-        case QEvent::WindowStateChange:
-            refusedPutBacks_ = 0;
-            [[fallthrough]]; // back in the normal state somewhere else: put it back too
-        case QEvent::Move:
-            if (window_.pos() == home_) {
-                refusedPutBacks_ = 0;
-            } else if (!putBackPending_ && window_.isVisible() && InNormalState(window_)) {
-                // Not from inside the event: the window manager's change must finish first.
-                putBackPending_ = true;
-                QTimer::singleShot(0, this, &FixedWindowPosition::PutBack);
+        case QEvent::Show: // sent before the window is mapped
+            WatchNativeWindow();
+            ForbidMovingNowAndLater();
+            if (InNormalState(window_) && window_.pos() != Place()) {
+                window_.move(Place());
             }
+            break;
+        case QEvent::WindowStateChange:
+            if (!InNormalState(window_)) {
+                leftNormalState_ = true;
+            }
+            settleTimer_.start();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            settleTimer_.start();
             break;
         default:
             break;
@@ -147,12 +192,58 @@ void FixedWindowPosition::ForbidMovingNowAndLater() {
     }
 }
 
-void FixedWindowPosition::PutBack() {
-    putBackPending_ = false;
-    if (!window_.isVisible() || !InNormalState(window_) || window_.pos() == home_ ||
-        refusedPutBacks_ >= MostPutBacksInARow) {
+QPoint FixedWindowPosition::Place() const {
+    const QSize frameMargins = window_.frameGeometry().size() - window_.size();
+    const QScreen* screen = window_.screen();
+    if (screen == nullptr) {
+        return opening_;
+    }
+    return FittedPosition(opening_, openingSize_ + frameMargins, screen->availableGeometry());
+}
+
+void FixedWindowPosition::Settle() {
+    if (!window_.isVisible()) {
         return;
     }
-    ++refusedPutBacks_;
-    window_.move(home_);
+    if (AnyMouseButtonDown(window_)) {
+        settleTimer_.start(); // still dragging: wait for the end of the move
+        return;
+    }
+    if (!InNormalState(window_)) {
+        leftNormalState_ = true; // the window manager's to place until it is normal again
+        return;
+    }
+    const QPoint place = Place();
+    if (leftNormalState_) {
+        // Back from maximized, minimized or full screen: as it was before.
+        leftNormalState_ = false;
+        refusedPutBacks_ = 0;
+        if (window_.size() != normalSize_) {
+            window_.resize(normalSize_);
+        }
+        if (window_.pos() != place) {
+            window_.move(place);
+        }
+        return;
+    }
+    if (window_.size() != normalSize_) {
+        normalSize_ = window_.size(); // resized by the user: a resize is no move
+        return;
+    }
+    if (window_.pos() != place) {
+        PutBack(place);
+    }
+}
+
+void FixedWindowPosition::PutBack(QPoint place) {
+    if (sincePutBack_.isValid() && sincePutBack_.elapsed() < RefusalMilliseconds) {
+        ++refusedPutBacks_; // moved away again right after the last put-back
+    } else {
+        refusedPutBacks_ = 0;
+    }
+    if (refusedPutBacks_ >= MostRefusedPutBacks) {
+        return;
+    }
+    sincePutBack_.start();
+    window_.move(place);
 }
