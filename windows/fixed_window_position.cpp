@@ -1,7 +1,9 @@
 #include "fixed_window_position.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QPlatformSurfaceEvent>
 #include <QScreen>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <xcb/xcb.h>
 
 namespace {
@@ -35,10 +38,11 @@ xcb_connection_t* X11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t MotifHintsAtom(xcb_connection_t* connection) {
-    static const char name[] = "_MOTIF_WM_HINTS";
+xcb_atom_t Atom(xcb_connection_t* connection, std::string_view name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+        nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return atom;
@@ -82,6 +86,40 @@ bool AnyMouseButtonDown(const QWidget& window) {
     return down;
 }
 
+xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection) {
+    static const xcb_atom_t atom = Atom(connection, "_NET_FRAME_EXTENTS");
+    return atom;
+}
+
+// The frame the window manager draws around the window, in Qt's pixels. Qt reads it only
+// when the window is configured, and window managers may announce it later than that.
+QMargins FrameMargins(const QWidget& window) {
+    xcb_connection_t* connection = X11Connection();
+    const QWindow* handle = window.windowHandle();
+    const QMargins qtMargins(window.geometry().left() - window.frameGeometry().left(),
+                             window.geometry().top() - window.frameGeometry().top(),
+                             window.frameGeometry().right() - window.geometry().right(),
+                             window.frameGeometry().bottom() - window.geometry().bottom());
+    if (connection == nullptr || handle == nullptr || handle->handle() == nullptr) {
+        return qtMargins;
+    }
+    const xcb_atom_t atom = FrameExtentsAtom(connection);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(handle->winId()), atom,
+                         XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    QMargins margins = qtMargins;
+    if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        const auto* extents = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        const qreal ratio = handle->devicePixelRatio(); // left, right, top, bottom
+        margins = QMargins(qRound(extents[0] / ratio), qRound(extents[2] / ratio),
+                           qRound(extents[1] / ratio), qRound(extents[3] / ratio));
+    }
+    std::free(reply);
+    return margins;
+}
+
 } // namespace
 
 QPoint FittedPosition(QPoint wanted, QSize frameSize, const QRect& available) {
@@ -105,6 +143,24 @@ FixedWindowPosition::FixedWindowPosition(QWidget& window, QPoint opening)
     connect(&settleTimer_, &QTimer::timeout, this, &FixedWindowPosition::Settle);
     window.installEventFilter(this);
     WatchNativeWindow();
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+bool FixedWindowPosition::nativeEventFilter(const QByteArray& eventType, void* message,
+                                            qintptr* /*result*/) {
+    if (eventType != "xcb_generic_event_t" || watchedHandle_ == nullptr) {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        xcb_connection_t* connection = X11Connection();
+        if (connection != nullptr && change->atom == FrameExtentsAtom(connection) &&
+            change->window == static_cast<xcb_window_t>(watchedHandle_->winId())) {
+            settleTimer_.start(); // a new frame: the window may no longer fit
+        }
+    }
+    return false;
 }
 void FixedWindowPosition::WatchNativeWindow() {
     // Qt may replace the native window (after flag changes) without the widget's winId()
@@ -123,7 +179,8 @@ bool FixedWindowPosition::ForbidMoving() {
         return false;
     }
     const auto window = static_cast<xcb_window_t>(handle->winId());
-    static const xcb_atom_t atom = MotifHintsAtom(connection); // one X connection per program
+    static const xcb_atom_t atom =
+        Atom(connection, "_MOTIF_WM_HINTS"); // one X connection per program
     if (atom == XCB_ATOM_NONE) {
         return false;
     }
@@ -158,7 +215,7 @@ bool FixedWindowPosition::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show: // sent before the window is mapped
             WatchNativeWindow();
             ForbidMovingNowAndLater();
-            if (InNormalState(window_) && window_.pos() != Place()) {
+            if (InNormalState(window_) && FramePosition() != Place()) {
                 window_.move(Place());
             }
             break;
@@ -193,12 +250,18 @@ void FixedWindowPosition::ForbidMovingNowAndLater() {
 }
 
 QPoint FixedWindowPosition::Place() const {
-    const QSize frameMargins = window_.frameGeometry().size() - window_.size();
     const QScreen* screen = window_.screen();
     if (screen == nullptr) {
         return opening_;
     }
-    return FittedPosition(opening_, openingSize_ + frameMargins, screen->availableGeometry());
+    const QMargins frame = FrameMargins(window_);
+    const QSize frameSize = openingSize_.grownBy(frame);
+    return FittedPosition(opening_, frameSize, screen->availableGeometry());
+}
+
+QPoint FixedWindowPosition::FramePosition() const {
+    const QMargins frame = FrameMargins(window_);
+    return window_.geometry().topLeft() - QPoint(frame.left(), frame.top());
 }
 
 void FixedWindowPosition::Settle() {
@@ -221,7 +284,7 @@ void FixedWindowPosition::Settle() {
         if (window_.size() != normalSize_) {
             window_.resize(normalSize_);
         }
-        if (window_.pos() != place) {
+        if (FramePosition() != place) {
             window_.move(place);
         }
         return;
@@ -230,7 +293,7 @@ void FixedWindowPosition::Settle() {
         normalSize_ = window_.size(); // resized by the user: a resize is no move
         return;
     }
-    if (window_.pos() != place) {
+    if (FramePosition() != place) {
         PutBack(place);
     }
 }

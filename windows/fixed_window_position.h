@@ -22,6 +22,7 @@
 // The place is the opening position, moved just as far as needed for the whole window,
 // frame included, to fit into the screen's available area; where it fits, it stands.
 
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
@@ -37,7 +38,7 @@ class QWindow;
 /// top-left corner of available when the window is larger than it.
 QPoint FittedPosition(QPoint wanted, QSize frameSize, const QRect& available);
 
-class FixedWindowPosition : public QObject {
+class FixedWindowPosition : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
@@ -51,11 +52,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void WatchNativeWindow();
     void ForbidMovingNowAndLater();
     QPoint Place() const;
+    QPoint FramePosition() const;
     void Settle();
     void PutBack(QPoint place);
 

@@ -41,6 +41,13 @@ x_session_wm_is_running() {
     [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '"'
 }
 
+x_session_has_panel() {
+    local screen_height
+    screen_height=$(xwininfo -root | awk '/Height:/ {print $2}')
+    read -r _ _ _ area_height < <(work_area)
+    ((area_height < screen_height))
+}
+
 # start_x_session [window manager] [screen]: starts Xvfb (default 1280x1024, 96 DPI) and the
 # window manager (default openbox; see x_session_window_managers, or "none") and exports
 # DISPLAY; returns non-zero when either fails. The window manager gets its own home, settings
@@ -107,6 +114,9 @@ start_x_session() {
     # Keep the old name working for scripts written against Openbox only.
     x_session_openbox_pid=$x_session_wm_pid
     if wait_until 30 x_session_wm_is_running; then
+        # IceWM's taskbar comes a moment later and takes its strip off the available area.
+        [ "$window_manager" != icewm ] || wait_until 10 x_session_has_panel ||
+            echo "x_session: IceWM shows no taskbar" >&2
         return 0
     fi
     echo "x_session: $window_manager did not start:" >&2
