@@ -67,9 +67,10 @@ held_placement() { # window, expected placement
     echo "$now"
 }
 
-# The modifier key with which this window manager moves a window by any point of it.
+# The modifier key with which this window manager moves a window by any point of it
+# (Debian's KWin 5.27 takes Meta, as GNOME's window managers do).
 case $window_manager in
-mutter | metacity) move_modifier=super ;;
+kwin | mutter | metacity) move_modifier=super ;;
 *) move_modifier=alt ;;
 esac
 
