@@ -31,12 +31,12 @@ customer=$(wait_for_window "Customer Information Page")
 # Saves a window with its frame, as the window manager draws it, once two pictures in a
 # row are the same (the program has finished painting).
 shoot() {
-    local fx fy width height left right top bottom tries
+    local fx fy width height left right top bottom
     read -r fx fy width height < <(window_placement "$1")
     read -r left right top bottom < <(frame_extents "$1")
     local crop="$((width + left + right))x$((height + top + bottom))+$fx+$fy"
     import -window root -crop "$crop" +repage "$2"
-    for tries in $(seq 20); do
+    for _ in $(seq 20); do
         sleep 0.1
         import -window root -crop "$crop" +repage "$x_session_dir/again.png"
         compare -metric AE "$2" "$x_session_dir/again.png" null: 2>/dev/null && break

@@ -12,7 +12,6 @@ done
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
 program_pid=""
-failures=0
 finish() {
     if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
         kill "$program_pid"
@@ -22,27 +21,6 @@ finish() {
 }
 trap finish EXIT
 start_x_session || exit 1
-
-check() { # description, actual, expected
-    if [ "$2" == "$3" ]; then
-        echo "PASS: $1"
-    else
-        echo "FAIL: $1: got '$2', expected '$3'"
-        failures=$((failures + 1))
-    fi
-}
-
-# Like check, but gives the program and the window manager up to 10 seconds to get there.
-check_eventually() { # description, expected, command...
-    local description=$1 expected=$2 actual tries
-    shift 2
-    for tries in $(seq 100); do
-        actual=$("$@")
-        [ "$actual" == "$expected" ] && break
-        sleep 0.1
-    done
-    check "$description" "$actual" "$expected"
-}
 
 start_program() {
     LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" &
@@ -65,45 +43,6 @@ record_ann() {
         echo "FAIL: the rental summary did not open"
         exit 1
     }
-}
-
-# The window's placement once it has been the expected one for half a second in a row, or
-# whatever it is after 10 seconds.
-held_placement() { # window, expected placement
-    local id=$1 expected=$2 now held=0 tries
-    for tries in $(seq 100); do
-        now=$(window_placement "$id")
-        if [ "$now" == "$expected" ]; then
-            held=$((held + 1))
-            ((held >= 5)) && break
-        else
-            held=0
-        fi
-        sleep 0.1
-    done
-    echo "$now"
-}
-
-# Drags the title bar of a window by 120, 90 pixels.
-drag_title_bar() {
-    local id=$1 fx fy top step
-    read -r fx fy _ _ < <(window_placement "$id")
-    read -r _ _ top _ < <(frame_extents "$id")
-    xdotool mousemove $((fx + 120)) $((fy + top / 2)) mousedown 1
-    for step in 1 2 3 4 5 6; do
-        xdotool mousemove $((fx + 120 + step * 20)) $((fy + top / 2 + step * 15))
-        sleep 0.05
-    done
-    xdotool mouseup 1
-}
-
-# Waits up to 10 seconds for the program to end; sets program_end to how it ended.
-wait_for_exit() {
-    program_end="still running"
-    wait_until 10 bash -c "! kill -0 $program_pid 2>/dev/null" || return
-    wait "$program_pid"
-    program_end="ended with status $?"
-    program_pid=""
 }
 
 window_is_gone() {

@@ -15,7 +15,6 @@ done
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
 program_pid=""
-failures=0
 finish() {
     if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
         kill "$program_pid"
@@ -27,15 +26,6 @@ trap finish EXIT
 start_x_session "$window_manager" 1280x1024 || exit 1
 read -r area_x area_y area_width area_height < <(work_area)
 echo "window manager: $window_manager, available area: $area_x $area_y $area_width $area_height"
-
-check() { # description, actual, expected
-    if [ "$2" == "$3" ]; then
-        echo "PASS: $1"
-    else
-        echo "FAIL: $1: got '$2', expected '$3'"
-        failures=$((failures + 1))
-    fi
-}
 
 # Prints the frame's top-left corner where the whole frame of the window fits into the
 # available area nearest to the wanted one (the opening position at twice the scale).
@@ -49,23 +39,6 @@ fitted_corner() { # window, wanted x, wanted y
     ((x < area_x)) && x=$area_x
     ((y < area_y)) && y=$area_y
     echo "$x $y"
-}
-
-# The window's placement once it has been the same for half a second (or after 10 seconds).
-steady_placement() {
-    local id=$1 last="" now held=0 tries
-    for tries in $(seq 100); do
-        now=$(window_placement "$id")
-        if [ "$now" == "$last" ]; then
-            held=$((held + 1))
-            ((held >= 5)) && break
-        else
-            held=0
-            last=$now
-        fi
-        sleep 0.1
-    done
-    echo "$now"
 }
 
 # Is the whole frame of the window inside the available area?
@@ -97,15 +70,7 @@ check_fits() { # name, window, wanted x, wanted y, client size
         inside
     check "$name: opens nearest to its place ($corner)" "$(near "$x $y" "$corner")" near
 
-    # A drag by the title bar leaves it at the fitted place.
-    local top step
-    read -r _ _ top _ < <(frame_extents "$id")
-    xdotool mousemove $((x + 100)) $((y + top / 2)) mousedown 1
-    for step in 1 2 3 4; do
-        xdotool mousemove $((x + 100 - step * 20)) $((y + top / 2 - step * 10))
-        sleep 0.05
-    done
-    xdotool mouseup 1
+    drag_title_bar "$id"
     check "$name: stays at the fitted place after a drag" "$(steady_placement "$id")" \
         "$x $y $width $height"
 }

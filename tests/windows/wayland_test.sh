@@ -30,9 +30,9 @@ finish() {
 trap finish EXIT
 
 wait_until() { # seconds, command...
-    local seconds=$1 tries
+    local seconds=$1
     shift
-    for tries in $(seq $((seconds * 10))); do
+    for _ in $(seq $((seconds * 10))); do
         "$@" && return 0
         sleep 0.1
     done

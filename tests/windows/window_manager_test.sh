@@ -17,7 +17,6 @@ done
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
 program_pid=""
-failures=0
 finish() {
     if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
         kill "$program_pid"
@@ -29,70 +28,12 @@ trap finish EXIT
 start_x_session "$window_manager" || exit 1
 echo "window manager: $window_manager"
 
-check() { # description, actual, expected
-    if [ "$2" == "$3" ]; then
-        echo "PASS: $1"
-    else
-        echo "FAIL: $1: got '$2', expected '$3'"
-        failures=$((failures + 1))
-    fi
-}
-
-# Like check, but waits up to 10 seconds for the program and the window manager to get there.
-check_eventually() { # description, expected, command...
-    local description=$1 expected=$2 actual tries
-    shift 2
-    for tries in $(seq 100); do
-        actual=$("$@")
-        [ "$actual" == "$expected" ] && break
-        sleep 0.1
-    done
-    check "$description" "$actual" "$expected"
-}
-
-# Prints the window's placement once it has been the expected one for half a second in a
-# row (a put-back may come a moment after a move), or whatever it is after 10 seconds.
-held_placement() { # window, expected placement
-    local id=$1 expected=$2 now held=0 tries
-    for tries in $(seq 100); do
-        now=$(window_placement "$id")
-        if [ "$now" == "$expected" ]; then
-            held=$((held + 1))
-            ((held >= 5)) && break
-        else
-            held=0
-        fi
-        sleep 0.1
-    done
-    echo "$now"
-}
-
 # The modifier key with which this window manager moves a window by any point of it
 # (Debian's KWin 5.27 takes Meta, as GNOME's window managers do).
 case $window_manager in
 kwin | mutter | metacity) move_modifier=super ;;
 *) move_modifier=alt ;;
 esac
-
-# Drags from a point by 120, 90 pixels in small steps, holding the modifier if one is given.
-drag_from() { # x, y, [modifier]
-    local x=$1 y=$2 modifier=${3:-} step
-    [ -n "$modifier" ] && xdotool keydown "$modifier"
-    xdotool mousemove "$x" "$y" mousedown 1
-    for step in 1 2 3 4 5 6; do
-        xdotool mousemove $((x + step * 20)) $((y + step * 15))
-        sleep 0.05
-    done
-    xdotool mouseup 1
-    [ -n "$modifier" ] && xdotool keyup "$modifier"
-}
-
-drag_title_bar() {
-    local frame_x frame_y top
-    read -r frame_x frame_y _ _ < <(window_placement "$1")
-    read -r _ _ top _ < <(frame_extents "$1")
-    drag_from $((frame_x + 120)) $((frame_y + top / 2))
-}
 
 # Drags the window by the middle of its client area with the window manager's modifier.
 modifier_drag() {
@@ -152,15 +93,6 @@ check_window_holds() { # name, window, expected placement
         echo "NOTE: $name: $window_manager offers no maximize"
     fi
     check "$name: still at its place at the end" "$(held_placement "$id" "$expected")" "$expected"
-}
-
-# Waits up to 10 seconds for the program to end; sets program_end to how it ended.
-wait_for_exit() {
-    program_end="still running"
-    wait_until 10 bash -c "! kill -0 $program_pid 2>/dev/null" || return
-    wait "$program_pid"
-    program_end="ended with status $?"
-    program_pid=""
 }
 
 LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" &

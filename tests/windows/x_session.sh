@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the desktop tests and the scripts: a private X server (Xvfb) on a free display
 # with a real window manager, stopped again by stop_x_session, and the helpers that drive the
 # program as a clerk would (by the tab order, never by pixel positions of controls).
@@ -7,13 +8,12 @@ x_session_xvfb_pid=""
 x_session_wm_pid=""
 x_session_dbus_pid=""
 x_session_dir=""
-x_session_wm=""
 
 # Waits up to $1 seconds for the command to succeed, polling every 0.1 s.
 wait_until() {
-    local seconds=$1 tries
+    local seconds=$1
     shift
-    for tries in $(seq $((seconds * 10))); do
+    for _ in $(seq $((seconds * 10))); do
         "$@" && return 0
         sleep 0.1
     done
@@ -54,15 +54,14 @@ x_session_has_panel() {
 # and session bus, so nothing of the user's desktop leaks in.
 start_x_session() {
     local window_manager=${1:-openbox} screen=${2:-1280x1024}
-    x_session_wm=$window_manager
     x_session_dir=$(mktemp -d)
-    local number tries
+    local number
     for number in $(seq 90 199); do
         [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ] && continue
         Xvfb ":${number}" -screen 0 "${screen}x24" -dpi 96 -nolisten tcp -noreset \
             >"$x_session_dir/xvfb.log" 2>&1 &
         x_session_xvfb_pid=$!
-        for tries in $(seq 100); do
+        for _ in $(seq 100); do
             if ! kill -0 "$x_session_xvfb_pid" 2>/dev/null; then
                 break # lost the race for this display: try the next one
             fi
@@ -111,8 +110,6 @@ start_x_session() {
         GSETTINGS_BACKEND=memory ${bus:+DBUS_SESSION_BUS_ADDRESS="$bus"} \
         "${command[@]}" >"$x_session_dir/wm.log" 2>&1 &
     x_session_wm_pid=$!
-    # Keep the old name working for scripts written against Openbox only.
-    x_session_openbox_pid=$x_session_wm_pid
     if wait_until 30 x_session_wm_is_running; then
         # IceWM's taskbar comes a moment later and takes its strip off the available area.
         [ "$window_manager" != icewm ] || wait_until 10 x_session_has_panel ||
@@ -133,7 +130,6 @@ stop_x_session() {
         fi
     done
     x_session_wm_pid=""
-    x_session_openbox_pid=""
     x_session_dbus_pid=""
     x_session_xvfb_pid=""
     [ -n "$x_session_dir" ] && rm -rf "$x_session_dir"
@@ -142,8 +138,8 @@ stop_x_session() {
 
 # Prints the id of the visible window with exactly this title, waiting up to 20 seconds.
 wait_for_window() {
-    local title=$1 tries id
-    for tries in $(seq 200); do
+    local title=$1 id
+    for _ in $(seq 200); do
         id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
         if [ -n "$id" ]; then
             echo "$id"
@@ -220,7 +216,11 @@ customer_tab() { # from, to
         return 1
     fi
     local presses=$(((to - from + count) % count))
-    ((presses == 0)) || xdotool key --delay 30 $(printf 'Tab %.0s' $(seq "$presses"))
+    local -a keys=()
+    for ((index = 0; index < presses; index++)); do
+        keys+=(Tab)
+    done
+    ((presses == 0)) || xdotool key --delay 30 "${keys[@]}"
 }
 
 # Types a rental into the active customer window, whose focus is in the name field, and
@@ -236,4 +236,91 @@ customer_type_rental() {
 # Presses the focused button, as the space bar does.
 press_focused_button() {
     xdotool key space
+}
+
+# Checks shared by the desktop tests: each prints PASS or FAIL and counts failures.
+failures=0
+
+check() { # description, actual, expected
+    if [ "$2" == "$3" ]; then
+        echo "PASS: $1"
+    else
+        echo "FAIL: $1: got '$2', expected '$3'"
+        failures=$((failures + 1))
+    fi
+}
+
+# Like check, but waits up to 10 seconds for the program and the window manager to get there.
+check_eventually() { # description, expected, command...
+    local description=$1 expected=$2 actual
+    shift 2
+    for _ in $(seq 100); do
+        actual=$("$@")
+        [ "$actual" == "$expected" ] && break
+        sleep 0.1
+    done
+    check "$description" "$actual" "$expected"
+}
+
+# Prints the window's placement once it has been the expected one for half a second in a
+# row (a put-back may come a moment after a move), or whatever it is after 10 seconds.
+held_placement() { # window, expected placement
+    local id=$1 expected=$2 now held=0
+    for _ in $(seq 100); do
+        now=$(window_placement "$id")
+        if [ "$now" == "$expected" ]; then
+            held=$((held + 1))
+            ((held >= 5)) && break
+        else
+            held=0
+        fi
+        sleep 0.1
+    done
+    echo "$now"
+}
+
+# The window's placement once it has been the same for half a second (or after 10 seconds).
+steady_placement() {
+    local id=$1 last="" now held=0
+    for _ in $(seq 100); do
+        now=$(window_placement "$id")
+        if [ "$now" == "$last" ]; then
+            held=$((held + 1))
+            ((held >= 5)) && break
+        else
+            held=0
+            last=$now
+        fi
+        sleep 0.1
+    done
+    echo "$now"
+}
+
+# Drags from a point by 120, 90 pixels in small steps, holding the modifier if one is given.
+drag_from() { # x, y, [modifier]
+    local x=$1 y=$2 modifier=${3:-} step
+    if [ -n "$modifier" ]; then xdotool keydown "$modifier"; fi
+    xdotool mousemove "$x" "$y" mousedown 1
+    for step in 1 2 3 4 5 6; do
+        xdotool mousemove $((x + step * 20)) $((y + step * 15))
+        sleep 0.05
+    done
+    xdotool mouseup 1
+    if [ -n "$modifier" ]; then xdotool keyup "$modifier"; fi
+}
+
+drag_title_bar() {
+    local frame_x frame_y top
+    read -r frame_x frame_y _ _ < <(window_placement "$1")
+    read -r _ _ top _ < <(frame_extents "$1")
+    drag_from $((frame_x + 120)) $((frame_y + top / 2))
+}
+
+# Waits up to 10 seconds for the program to end; sets program_end to how it ended.
+wait_for_exit() {
+    program_end="still running"
+    wait_until 10 bash -c "! kill -0 $program_pid 2>/dev/null" || return
+    wait "$program_pid"
+    program_end="ended with status $?"
+    program_pid=""
 }
