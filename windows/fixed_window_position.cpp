@@ -111,8 +111,9 @@ QMargins FrameMargins(const QWidget& window) {
         nullptr);
     QMargins margins = qtMargins;
     if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+        // Left, right, top, bottom, in device pixels.
         const auto* extents = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-        const qreal ratio = handle->devicePixelRatio(); // left, right, top, bottom
+        const qreal ratio = handle->devicePixelRatio();
         margins = QMargins(qRound(extents[0] / ratio), qRound(extents[2] / ratio),
                            qRound(extents[1] / ratio), qRound(extents[3] / ratio));
     }
@@ -124,7 +125,7 @@ QMargins FrameMargins(const QWidget& window) {
 
 QPoint FittedPosition(QPoint wanted, QSize frameSize, const QRect& available) {
     // Right and bottom first, so that a window larger than the area keeps its top-left
-    // corner (title bar and close box) inside it.
+    // corner, and so its title bar, inside it.
     const int x =
         std::max(std::min(wanted.x(), available.right() + 1 - frameSize.width()), available.left());
     const int y = std::max(std::min(wanted.y(), available.bottom() + 1 - frameSize.height()),
@@ -162,6 +163,7 @@ bool FixedWindowPosition::nativeEventFilter(const QByteArray& eventType, void* m
     }
     return false;
 }
+
 void FixedWindowPosition::WatchNativeWindow() {
     // Qt may replace the native window (after flag changes) without the widget's winId()
     // noticing; the QWindow always knows the current one and reports its creation.
@@ -179,8 +181,8 @@ bool FixedWindowPosition::ForbidMoving() {
         return false;
     }
     const auto window = static_cast<xcb_window_t>(handle->winId());
-    static const xcb_atom_t atom =
-        Atom(connection, "_MOTIF_WM_HINTS"); // one X connection per program
+    // Interned once: the program has one X connection.
+    static const xcb_atom_t atom = Atom(connection, "_MOTIF_WM_HINTS");
     if (atom == XCB_ATOM_NONE) {
         return false;
     }
