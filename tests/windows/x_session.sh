@@ -7,6 +7,7 @@
 x_session_xvfb_pid=""
 x_session_wm_pid=""
 x_session_dbus_pid=""
+x_session_bus_address=""
 x_session_dir=""
 
 # Waits up to $1 seconds for the command to succeed, polling every 0.1 s.
@@ -25,13 +26,13 @@ x_session_window_managers() {
     printf '%s\n' openbox kwin mutter xfwm4 metacity icewm
 }
 
-# Starts a private session bus for the window manager and prints its address.
+# Starts a private session bus for the window manager; its address goes into
+# x_session_bus_address. Not in a subshell, so that stop_x_session knows its process.
 x_session_start_bus() {
-    local address
-    address=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=3 \
-        3>"$x_session_dir/dbus.pid") || return 1
+    dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=3 \
+        >"$x_session_dir/dbus.address" 3>"$x_session_dir/dbus.pid" || return 1
     x_session_dbus_pid=$(cat "$x_session_dir/dbus.pid")
-    echo "$address"
+    x_session_bus_address=$(cat "$x_session_dir/dbus.address")
 }
 
 x_session_wm_is_running() {
@@ -81,7 +82,7 @@ start_x_session() {
     fi
     [ "$window_manager" == none ] && return 0
 
-    local home=$x_session_dir/home bus=""
+    local home=$x_session_dir/home
     mkdir -p "$home/.config" "$home/.cache" "$home/.local/share" "$home/runtime"
     chmod 700 "$home/runtime"
     local -a command
@@ -99,7 +100,7 @@ start_x_session() {
     esac
     case $window_manager in
     kwin | mutter | xfwm4 | metacity)
-        bus=$(x_session_start_bus) || {
+        x_session_start_bus || {
             echo "x_session: could not start a session bus" >&2
             return 1
         }
@@ -107,7 +108,8 @@ start_x_session() {
     esac
     env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
         XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/runtime" \
-        GSETTINGS_BACKEND=memory ${bus:+DBUS_SESSION_BUS_ADDRESS="$bus"} \
+        GSETTINGS_BACKEND=memory \
+        ${x_session_bus_address:+DBUS_SESSION_BUS_ADDRESS="$x_session_bus_address"} \
         "${command[@]}" >"$x_session_dir/wm.log" 2>&1 &
     x_session_wm_pid=$!
     if wait_until 30 x_session_wm_is_running; then
@@ -131,6 +133,7 @@ stop_x_session() {
     done
     x_session_wm_pid=""
     x_session_dbus_pid=""
+    x_session_bus_address=""
     x_session_xvfb_pid=""
     [ -n "$x_session_dir" ] && rm -rf "$x_session_dir"
     x_session_dir=""
