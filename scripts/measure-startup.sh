@@ -7,8 +7,9 @@ bench="$root/build/bench"
 runs=${RUNS:-10}
 # shellcheck source=../tests/windows/x_session.sh
 source "$root/tests/windows/x_session.sh"
-start_x_session
+# Set before the session starts: a half-started session still has its X server stopped.
 trap stop_x_session EXIT
+start_x_session
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 
 probe() { "$bench/bench/startup_probe" "$1" 2>/dev/null; }

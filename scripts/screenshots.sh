@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes a PNG of each window after a typical rental (Ann's invoice calculated and recorded),
-# on a private X server with Openbox: screenshots.sh [folder] (default shots/).
+# on a private X server with Openbox, typed by the tab order: screenshots.sh [folder]
+# (default shots/).
 # Needs a built rental-counter (RENTAL_COUNTER, or build/dev/main/rental-counter), Xvfb,
 # openbox, xdotool, x11-utils and imagemagick.
 set -euo pipefail
@@ -26,36 +27,40 @@ start_x_session
 LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" &
 program_pid=$!
 customer=$(wait_for_window "Customer Information Page")
-read -r cx cy < <(xwininfo -id "$customer" |
-    awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x, y}')
 
-# Saves a window with its frame, as the window manager draws it.
+# Saves a window with its frame, as the window manager draws it, once two pictures in a
+# row are the same (the program has finished painting).
 shoot() {
     local fx fy width height left right top bottom
     read -r fx fy width height < <(window_placement "$1")
-    IFS=, read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS |
-        sed -n 's/.*= *//p' | tr -d ' ')
-    import -window root -crop "$((width + left + right))x$((height + top + bottom))+$fx+$fy" \
-        +repage "$2"
+    read -r left right top bottom < <(frame_extents "$1")
+    local crop="$((width + left + right))x$((height + top + bottom))+$fx+$fy"
+    import -window root -crop "$crop" +repage "$2"
+    for _ in $(seq 20); do
+        sleep 0.1
+        import -window root -crop "$crop" +repage "$x_session_dir/again.png"
+        compare -metric AE "$2" "$x_session_dir/again.png" null: 2>/dev/null && break
+        mv "$x_session_dir/again.png" "$2"
+    done
 }
 
-# Clicks the middle of the control whose client rectangle in pixels at 96 DPI is given.
-click() { xdotool mousemove $(($1 + $3 / 2 + cx)) $(($2 + $4 / 2 + cy)) click 1; sleep 0.2; }
-type_into() { click "$1" "$2" "$3" "$4"; xdotool type --delay 20 "$5"; }
+# Is the window drawn at its place, at its size? (What a screenshot must wait for.)
+window_at() { # window, placement
+    [ "$(window_placement "$1")" == "$2" ]
+}
 
-type_into 120 64 289 25 "Ann"
-type_into 120 104 289 27 "12 Harbour Road"
-type_into 120 144 105 25 "7"
-type_into 120 192 97 33 "3"
-type_into 232 246 153 25 "12000"
-type_into 232 288 153 25 "12150"
-click 24 416 81 33 # Calculate
-sleep 0.3
+# Ann's rental typed by the tab order from the name field, then Calculate.
+activate_window "$customer"
+customer_type_rental "Ann" "12 Harbour Road" "7" "3" "12000" "12150"
+press_focused_button # Calculate
+wait_until 10 window_at "$customer" "10 59 422 462"
 shoot "$customer" "$out/customer-information-calculated.png"
 
-click 128 416 81 33 # Clear
+customer_tab calculate clear
+press_focused_button # Clear
 summary=$(wait_for_window "Rental summary")
-sleep 0.5
+wait_until 10 window_at "$summary" "440 173 343 259"
+wait_until 10 window_is_active "$summary"
 shoot "$customer" "$out/customer-information.png"
 shoot "$summary" "$out/rental-summary.png"
 import -window root "$out/desktop.png"

@@ -103,10 +103,6 @@ void frmIndividualRecord::SetFailureReporter(FailureReporter reporter) {
     reportFailure_ = std::move(reporter);
 }
 
-void frmIndividualRecord::ForbidMoving() {
-    position_->ForbidMoving();
-}
-
 void frmIndividualRecord::Calculate() {
     try {
         const rental::InvoiceTexts invoice = rental::CalculateInvoice(

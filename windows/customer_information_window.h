@@ -36,9 +36,6 @@ public:
     /// Replaces the message box that reports failures (tests keep the message instead).
     void SetFailureReporter(FailureReporter reporter);
 
-    /// Tells the window manager again that the window cannot be moved (after flag changes).
-    void ForbidMoving();
-
 private:
     void Calculate();
     void Clear();

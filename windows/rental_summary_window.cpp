@@ -70,7 +70,10 @@ frmSummaryPage& frmSummaryPage::ShowSummary() {
         instance->setWindowState(instance->windowState() & ~Qt::WindowMinimized);
     }
     instance->show();
-    instance->activateWindow();
+    // One request to the window manager per recording is enough: none when already active.
+    if (!instance->isActiveWindow()) {
+        instance->activateWindow();
+    }
     return *instance;
 }
 
@@ -91,8 +94,4 @@ void frmSummaryPage::SetIncomeTotals(const QString& dailyText, const QString& mi
     ShowFigure(*lblTotalDailyRentalIncome_, dailyText);
     ShowFigure(*lblTotalMileageIncome_, mileageText);
     ShowFigure(*lblTotalRentalIncome_, rentalText);
-}
-
-void frmSummaryPage::ForbidMoving() {
-    position_->ForbidMoving();
 }

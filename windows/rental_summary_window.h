@@ -33,9 +33,6 @@ public:
     void SetIncomeTotals(const QString& dailyText, const QString& mileageText,
                          const QString& rentalText);
 
-    /// Tells the window manager again that the window cannot be moved (after flag changes).
-    void ForbidMoving();
-
     ~frmSummaryPage() override;
 
 protected:

@@ -1,4 +1,5 @@
-// A window moved by someone else goes back to its place, but only in the normal state.
+// A window moved by someone else goes back to its place, but only in the normal state; the
+// place is the opening position fitted into the screen's available area.
 
 #include "fixed_window_position.h"
 
@@ -24,6 +25,51 @@ private slots:
         window.move(300, 200);
         QCOMPARE(window.pos(), QPoint(300, 200));
         QTRY_COMPARE(window.pos(), home);
+    }
+
+    // A resize by the left or top edge moves the corner too, yet it is no move: the window
+    // keeps its new size and place.
+    void resizedWindowIsLeftAlone() {
+        const QPoint home(10, 59);
+        QWidget window;
+        window.resize(200, 100);
+        window.move(home);
+        new FixedWindowPosition(window, home);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QRect resized(4, 50, 206, 109);
+        window.setGeometry(resized);
+        QTest::qWait(1000); // several settle times: a put-back would have come by now
+        QCOMPARE(window.geometry(), resized);
+
+        // A later move still goes back to the place, at the size the user chose.
+        window.move(300, 200);
+        QTRY_COMPARE(window.pos(), home);
+        QCOMPARE(window.size(), resized.size());
+    }
+
+    void fittedPosition_data() {
+        QTest::addColumn<QPoint>("wanted");
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("fitted");
+        const QRect screen(0, 0, 1280, 1024);
+        const QRect belowTopPanel(0, 30, 1280, 994);
+        // clang-format off
+        QTest::newRow("fits: stands exactly")        << QPoint(10, 59)   << QSize(424, 488) << screen        << QPoint(10, 59);
+        QTest::newRow("fits to the last pixel")      << QPoint(856, 536) << QSize(424, 488) << screen        << QPoint(856, 536);
+        QTest::newRow("below the bottom: moves up")  << QPoint(10, 118)  << QSize(846, 950) << screen        << QPoint(10, 74);
+        QTest::newRow("past the right: moves left")  << QPoint(880, 346) << QSize(688, 544) << screen        << QPoint(592, 346);
+        QTest::newRow("under a top panel: moves down") << QPoint(10, 10) << QSize(424, 488) << belowTopPanel << QPoint(10, 30);
+        QTest::newRow("larger than the area: corner") << QPoint(50, 50)  << QSize(1400, 1100) << belowTopPanel << QPoint(0, 30);
+        // clang-format on
+    }
+    void fittedPosition() {
+        QFETCH(QPoint, wanted);
+        QFETCH(QSize, frame);
+        QFETCH(QRect, available);
+        QTEST(FittedPosition(wanted, frame, available), "fitted");
     }
 
     // The hint is a matter for X11 alone; elsewhere nothing is written.
