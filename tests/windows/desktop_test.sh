@@ -31,8 +31,8 @@ start_program() {
     }
 }
 
-# Ann's rental typed by the tab order from the name field; Calculate, then Clear. The focus
-# stays on Clear in the customer window.
+# Ann's rental typed by the tab order from the name field; Calculate, then Clear. The
+# customer window's focus goes back to the name field for the next rental.
 record_ann() {
     activate_window "$customer" || echo "NOTE: the customer window did not become active"
     customer_type_rental "Ann" "" "7" "3" "12000" "12150"
@@ -78,7 +78,7 @@ check "summary window stays after a title-bar drag" \
     "$(held_placement "$summary" "440 173 343 259")" "440 173 343 259"
 
 activate_window "$customer" || echo "NOTE: the customer window did not become active"
-customer_tab clear exit
+customer_tab name exit
 press_focused_button # Exit
 wait_for_exit
 check "Exit ends the program" "$program_end" "ended with status 0"

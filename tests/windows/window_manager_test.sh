@@ -116,9 +116,10 @@ summary=$(wait_for_window "Rental summary") || {
 check_eventually "summary window is active after Clear" "$summary" xdotool getactivewindow
 check_window_holds "summary window" "$summary" "440 173 343 259"
 
-# Back in the customer window the focus is still on Clear; Exit is the next tab stop.
+# Back in the customer window the focus is in the name field, ready for the next rental;
+# Exit is the last tab stop before it.
 activate_window "$customer" || echo "NOTE: the customer window did not become active"
-customer_tab clear exit
+customer_tab name exit
 press_focused_button # Exit
 wait_for_exit
 check "Exit ends the program" "$program_end" "ended with status 0"
