@@ -26,7 +26,7 @@ x_session_window_managers() {
     printf '%s\n' openbox kwin mutter xfwm4 metacity icewm
 }
 
-# Starts a private session bus for the window manager; its address goes into
+# Starts a private session bus for the session; its address goes into
 # x_session_bus_address. Not in a subshell, so that stop_x_session knows its process.
 x_session_start_bus() {
     dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=3 \
@@ -98,18 +98,19 @@ start_x_session() {
         return 1
         ;;
     esac
-    case $window_manager in
-    kwin | mutter | xfwm4 | metacity)
+    # The session has a bus of its own unless the caller brought one (the accessibility tests
+    # do): without it, Qt and the window managers would autolaunch one that outlives the
+    # session.
+    if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
         x_session_start_bus || {
             echo "x_session: could not start a session bus" >&2
             return 1
         }
-        ;;
-    esac
+        export DBUS_SESSION_BUS_ADDRESS=$x_session_bus_address
+    fi
     env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
         XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/runtime" \
         GSETTINGS_BACKEND=memory \
-        ${x_session_bus_address:+DBUS_SESSION_BUS_ADDRESS="$x_session_bus_address"} \
         "${command[@]}" >"$x_session_dir/wm.log" 2>&1 &
     x_session_wm_pid=$!
     if wait_until 30 x_session_wm_is_running; then
@@ -133,6 +134,9 @@ stop_x_session() {
     done
     x_session_wm_pid=""
     x_session_dbus_pid=""
+    if [ -n "$x_session_bus_address" ]; then
+        unset DBUS_SESSION_BUS_ADDRESS
+    fi
     x_session_bus_address=""
     x_session_xvfb_pid=""
     [ -n "$x_session_dir" ] && rm -rf "$x_session_dir"
