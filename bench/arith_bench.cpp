@@ -6,7 +6,6 @@
 #include "arith/ledger.h"
 
 #include <benchmark/benchmark.h>
-
 #include <charconv>
 #include <string>
 

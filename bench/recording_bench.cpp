@@ -3,9 +3,9 @@
 // recording goes through the customer window's buttons and lets Qt paint what changed; a
 // second pair of benchmarks repaints the whole summary window.
 
-#include "customer_information_window.h"
-#include "fonts.h"
-#include "rental_summary_window.h"
+#include "windows/customer_information_window.h"
+#include "windows/fonts.h"
+#include "windows/rental_summary_window.h"
 
 #include <QApplication>
 #include <QFile>

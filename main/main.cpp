@@ -1,11 +1,11 @@
 // The program's start: the customer information window and the event loop. The program
 // ends on Exit, or when the user has closed every window.
 
-#include "customer_information_window.h"
-#include "fonts.h"
-#include "platform_choice.h"
-#include "program_icon.h"
-#include "rental_summary_window.h"
+#include "windows/customer_information_window.h"
+#include "windows/fonts.h"
+#include "windows/platform_choice.h"
+#include "windows/program_icon.h"
+#include "windows/rental_summary_window.h"
 
 #include <QApplication>
 #include <QPointer>

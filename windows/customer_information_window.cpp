@@ -1,13 +1,13 @@
-#include "customer_information_window.h"
+#include "windows/customer_information_window.h"
 
 #include "arith/invoice.h"
 #include "arith/ledger.h"
-#include "failure_message.h"
-#include "figure_label.h"
-#include "fixed_window_position.h"
-#include "invoice_recording.h"
-#include "rental_summary_window.h"
-#include "window_builder.h"
+#include "windows/failure_message.h"
+#include "windows/figure_label.h"
+#include "windows/fixed_window_position.h"
+#include "windows/invoice_recording.h"
+#include "windows/rental_summary_window.h"
+#include "windows/window_builder.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "failure_message.h"
+#include "windows/failure_message.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "figure_label.h"
+#include "windows/figure_label.h"
 
-#include "figure_label_accessible.h"
+#include "windows/figure_label_accessible.h"
 
 #include <QAccessible>
 

@@ -1,6 +1,6 @@
-#include "figure_label_accessible.h"
+#include "windows/figure_label_accessible.h"
 
-#include "figure_label.h"
+#include "windows/figure_label.h"
 
 FigureLabelAccessible::FigureLabelAccessible(FigureLabel* label)
     : QAccessibleWidget(label, QAccessible::StaticText) {}

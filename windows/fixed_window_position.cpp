@@ -1,4 +1,4 @@
-#include "fixed_window_position.h"
+#include "windows/fixed_window_position.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "invoice_recording.h"
+#include "windows/invoice_recording.h"
 
 #include "arith/ledger.h"
-#include "rental_summary_window.h"
+#include "windows/rental_summary_window.h"
 
 void RecordInvoiceInSummary(rental::RentalLedger& ledger, const InvoiceOnDisplay& invoice) {
     frmSummaryPage& summary = frmSummaryPage::ShowSummary();

@@ -1,4 +1,4 @@
-#include "platform_choice.h"
+#include "windows/platform_choice.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
-#include "print_area.h"
+#include "windows/print_area.h"
 
-#include "print_area_accessible.h"
+#include "windows/print_area_accessible.h"
 
 #include <QAccessible>
 #include <QPaintEvent>

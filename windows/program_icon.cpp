@@ -1,4 +1,4 @@
-#include "program_icon.h"
+#include "windows/program_icon.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

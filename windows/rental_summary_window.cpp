@@ -1,9 +1,9 @@
-#include "rental_summary_window.h"
+#include "windows/rental_summary_window.h"
 
-#include "figure_label.h"
-#include "fixed_window_position.h"
-#include "print_area.h"
-#include "window_builder.h"
+#include "windows/figure_label.h"
+#include "windows/fixed_window_position.h"
+#include "windows/print_area.h"
+#include "windows/window_builder.h"
 
 #include <QCloseEvent>
 #include <QLabel>

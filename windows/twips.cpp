@@ -1,4 +1,4 @@
-#include "twips.h"
+#include "windows/twips.h"
 
 #include <QRect>
 

@@ -1,9 +1,9 @@
-#include "window_builder.h"
+#include "windows/window_builder.h"
 
-#include "figure_label.h"
-#include "fonts.h"
-#include "print_area.h"
-#include "twips.h"
+#include "windows/figure_label.h"
+#include "windows/fonts.h"
+#include "windows/print_area.h"
+#include "windows/twips.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
 // A window moved by someone else goes back to its place, but only in the normal state; the
 // place is the opening position fitted into the screen's available area.
 
-#include "fixed_window_position.h"
+#include "windows/fixed_window_position.h"
 
 #include <QWidget>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // The pieces under the windows: twips, the platform choice and the clerk's failure messages.
 
-#include "platform_choice.h"
-#include "twips.h"
-#include "window_builder.h"
+#include "windows/platform_choice.h"
+#include "windows/twips.h"
+#include "windows/window_builder.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #ifndef Q_MOC_RUN // moc cannot parse the <concepts> the arithmetic's headers pull in
-#include "failure_message.h"
+#include "windows/failure_message.h"
 #endif
 
 using rental::ConversionFailure;

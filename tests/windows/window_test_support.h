@@ -2,10 +2,10 @@
 
 // Small helpers shared by the window tests.
 
-#include "customer_information_window.h"
-#include "fonts.h"
-#include "print_area.h"
-#include "rental_summary_window.h"
+#include "windows/customer_information_window.h"
+#include "windows/fonts.h"
+#include "windows/print_area.h"
+#include "windows/rental_summary_window.h"
 
 #include <QCoreApplication>
 #include <QLabel>
