@@ -36,6 +36,8 @@ constexpr std::size_t MoneyTextCapacity(std::string_view decimalSeparator) {
     return 26 + decimalSeparator.size();
 }
 
+constexpr std::uint64_t kTenToThe15 = 1'000'000'000'000'000;
+
 // A positive value's decimal digits: d.ddd... x 10^exponent.
 struct FifteenDigits {
     char digits[17];
@@ -44,8 +46,8 @@ struct FifteenDigits {
 };
 
 // Splits to_chars' scientific form ("d.ddde+XX" or "de-XX") into digits and exponent.
-FifteenDigits SplitScientific(const char* text, const char* end) {
-    FifteenDigits split;
+void SplitScientific(const char* text, const char* end, FifteenDigits& split) {
+    split.count = 0;
     const char* at = text;
     for (; at != end && *at != 'e'; ++at) {
         if (*at != '.') {
@@ -54,16 +56,18 @@ FifteenDigits SplitScientific(const char* text, const char* end) {
     }
     ++at; // 'e'
     std::from_chars(at + (*at == '+' ? 1 : 0), end, split.exponent);
-    return split;
 }
 
 // The value rounded to 15 significant digits, exactly as rounding its binary value would.
-FifteenDigits RoundToFifteenDigits(double value) {
+// Written in place: copying the digits out right after writing them byte by byte stalls the
+// processor longer than the whole conversion takes.
+void RoundToFifteenDigits(double value, FifteenDigits& rounded) {
     char text[32];
     auto exactly = [&] {
-        return SplitScientific(
+        SplitScientific(
             text,
-            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14).ptr);
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14).ptr,
+            rounded);
     };
     if (value < std::numeric_limits<double>::min()) {
         return exactly(); // subnormals carry fewer bits than the argument below needs
@@ -71,32 +75,29 @@ FifteenDigits RoundToFifteenDigits(double value) {
     // The shortest digits that read back as the value lie within half a unit in the last
     // place of it, at most 2^-53 of it; a 15-digit grid is coarser, so up to 15 of them are
     // already the rounding.
-    FifteenDigits shortest = SplitScientific(
-        text, std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr);
-    if (shortest.count <= 15) {
-        return shortest;
+    SplitScientific(
+        text, std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr,
+        rounded);
+    if (rounded.count <= 15) {
+        return;
     }
     // Beyond 15, rounding the shortest digits agrees with rounding the value unless they lie
     // near the midpoint, within about half a unit in the last place: then round exactly.
     const int tail =
-        (shortest.digits[15] - '0') * 10 + (shortest.count > 16 ? shortest.digits[16] - '0' : 0);
+        (rounded.digits[15] - '0') * 10 + (rounded.count > 16 ? rounded.digits[16] - '0' : 0);
     if (tail >= 35 && tail <= 65) {
         return exactly();
     }
-    shortest.count = 15;
-    if (tail > 50) {
-        int index = 14;
-        while (index >= 0 && shortest.digits[index] == '9') {
-            shortest.digits[index--] = '0';
+    rounded.count = 15;
+    if (tail > 50) { // one up in the fifteenth digit, carried as a number
+        std::uint64_t digits = 0;
+        std::from_chars(rounded.digits, rounded.digits + 15, digits);
+        if (++digits == kTenToThe15) { // 9.99...9 became 10.00...0
+            digits /= 10;
+            ++rounded.exponent;
         }
-        if (index < 0) { // 9.99...9 became 10.00...0
-            shortest.digits[0] = '1';
-            ++shortest.exponent;
-        } else {
-            ++shortest.digits[index];
-        }
+        std::to_chars(rounded.digits, rounded.digits + 15, digits);
     }
-    return shortest;
 }
 
 } // namespace
@@ -148,7 +149,8 @@ std::string TextFromNumber(double value, const NumberFormat& format) {
     }
 
     const bool negative = value < 0;
-    const FifteenDigits rounded = RoundToFifteenDigits(std::abs(value));
+    FifteenDigits rounded;
+    RoundToFifteenDigits(std::abs(value), rounded);
     const char* digits = rounded.digits;
     int digitCount = rounded.count;
     while (digitCount > 1 && digits[digitCount - 1] == '0') {
