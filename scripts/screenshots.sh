@@ -13,15 +13,7 @@ mkdir -p "$out"
 
 # shellcheck source=../tests/windows/x_session.sh
 source "$root/tests/windows/x_session.sh"
-program_pid=""
-finish() {
-    if [ -n "$program_pid" ]; then
-        kill "$program_pid" 2>/dev/null || true
-        wait "$program_pid" 2>/dev/null || true
-    fi
-    stop_x_session
-}
-trap finish EXIT
+trap finish_x_session EXIT
 start_x_session
 
 LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" &

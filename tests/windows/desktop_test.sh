@@ -5,21 +5,10 @@
 set -uo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb openbox xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
-program_pid=""
-finish() {
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-        kill "$program_pid"
-        wait "$program_pid" 2>/dev/null
-    fi
-    stop_x_session
-}
-trap finish EXIT
+require_tools Xvfb openbox xdotool xwininfo xprop
+trap finish_x_session EXIT
 start_x_session || exit 1
 
 start_program() {
@@ -31,19 +20,6 @@ start_program() {
     }
 }
 
-# Ann's rental typed by the tab order from the name field; Calculate, then Clear. The
-# customer window's focus goes back to the name field for the next rental.
-record_ann() {
-    activate_window "$customer" || echo "NOTE: the customer window did not become active"
-    customer_type_rental "Ann" "" "7" "3" "12000" "12150"
-    press_focused_button # Calculate
-    customer_tab calculate clear
-    press_focused_button # Clear
-    summary=$(wait_for_window "Rental summary") || {
-        echo "FAIL: the rental summary did not open"
-        exit 1
-    }
-}
 
 window_is_gone() {
     ! xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"

@@ -8,21 +8,10 @@ set -uo pipefail
 program=$1
 window_manager=${2:-openbox}
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
-program_pid=""
-finish() {
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-        kill "$program_pid"
-        wait "$program_pid" 2>/dev/null
-    fi
-    stop_x_session
-}
-trap finish EXIT
+require_tools Xvfb xdotool xwininfo xprop
+trap finish_x_session EXIT
 start_x_session "$window_manager" 1280x1024 || exit 1
 read -r area_x area_y area_width area_height < <(work_area)
 echo "window manager: $window_manager, available area: $area_x $area_y $area_width $area_height"
@@ -84,15 +73,7 @@ customer=$(wait_for_window "Customer Information Page") || {
 # Opening positions 150,885 and 6600,2595 twips are 20,118 and 880,346 pixels at 192 DPI.
 check_fits "customer window" "$customer" 20 118 "844 924"
 
-activate_window "$customer" || echo "NOTE: the customer window did not become active"
-customer_type_rental "Ann" "12 Harbour Road" "7" "3" "12000" "12150"
-press_focused_button # Calculate
-customer_tab calculate clear
-press_focused_button # Clear
-summary=$(wait_for_window "Rental summary") || {
-    echo "FAIL: the rental summary did not open"
-    exit 1
-}
+record_ann
 check_fits "summary window" "$summary" 880 346 "686 518"
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }

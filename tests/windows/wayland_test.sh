@@ -7,16 +7,16 @@ set -uo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 bus_launcher=/usr/libexec/at-spi-bus-launcher
-for tool in weston dbus-daemon /usr/bin/python3 "$bus_launcher"; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+# Only the waits and checks of the X session helpers: this session has no X server.
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
+require_tools weston dbus-daemon /usr/bin/python3 "$bus_launcher"
 
 session=$(mktemp -d)
 chmod 700 "$session"
 weston_pid=""
 dbus_pid=""
 launcher_pid=""
-program_pid=""
 finish() {
     local pid
     for pid in "$program_pid" "$launcher_pid" "$dbus_pid" "$weston_pid"; do
@@ -29,15 +29,6 @@ finish() {
 }
 trap finish EXIT
 
-wait_until() { # seconds, command...
-    local seconds=$1
-    shift
-    for _ in $(seq $((seconds * 10))); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    "$@"
-}
 
 # A session with Wayland and nothing else: no X display to fall back on.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM

@@ -10,21 +10,10 @@ set -uo pipefail
 program=$1
 window_manager=$2
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool xwininfo xprop wmctrl dbus-daemon; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
-
 # shellcheck source=x_session.sh
 source "$here/x_session.sh"
-program_pid=""
-finish() {
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-        kill "$program_pid"
-        wait "$program_pid" 2>/dev/null
-    fi
-    stop_x_session
-}
-trap finish EXIT
+require_tools Xvfb xdotool xwininfo xprop wmctrl dbus-daemon
+trap finish_x_session EXIT
 start_x_session "$window_manager" || exit 1
 echo "window manager: $window_manager"
 
@@ -104,15 +93,7 @@ customer=$(wait_for_window "Customer Information Page") || {
 check_window_holds "customer window" "$customer" "10 59 422 462"
 
 # Ann's rental, typed by the tab order from the name field, then Calculate and Clear.
-activate_window "$customer" || echo "NOTE: the customer window did not become active"
-customer_type_rental "Ann" "12 Harbour Road" "7" "3" "12000" "12150"
-press_focused_button # Calculate
-customer_tab calculate clear
-press_focused_button # Clear
-summary=$(wait_for_window "Rental summary") || {
-    echo "FAIL: the rental summary did not open"
-    exit 1
-}
+record_ann
 check_eventually "summary window is active after Clear" "$summary" xdotool getactivewindow
 check_window_holds "summary window" "$summary" "440 173 343 259"
 

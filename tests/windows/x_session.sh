@@ -10,6 +10,30 @@ x_session_dbus_pid=""
 x_session_bus_address=""
 x_session_dir=""
 
+# The program under test, once a script has started it in the background.
+program_pid=""
+
+# Stops the test with a failure when one of the tools is not installed.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || {
+            echo "FAIL: $tool is not installed"
+            exit 1
+        }
+    done
+}
+
+# Ends the program under test if it still runs, then the session: the scripts' EXIT trap.
+finish_x_session() {
+    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+        kill "$program_pid"
+        wait "$program_pid" 2>/dev/null
+    fi
+    program_pid=""
+    stop_x_session
+}
+
 # Waits up to $1 seconds for the command to succeed, polling every 0.1 s.
 wait_until() {
     local seconds=$1
@@ -238,6 +262,22 @@ customer_type_rental() {
         [ -n "$text" ] && xdotool type --delay 15 "$text"
         xdotool key Tab
     done
+}
+
+# Types Ann's rental into the customer window ($customer) by the tab order from the name
+# field, presses Calculate and Clear, and sets summary to the rental summary's window; the
+# test fails when the summary does not open. Clear leaves the customer window's focus in
+# the name field, ready for the next rental.
+record_ann() {
+    activate_window "$customer" || echo "NOTE: the customer window did not become active"
+    customer_type_rental "Ann" "12 Harbour Road" "7" "3" "12000" "12150"
+    press_focused_button # Calculate
+    customer_tab calculate clear
+    press_focused_button # Clear
+    summary=$(wait_for_window "Rental summary") || {
+        echo "FAIL: the rental summary did not open"
+        exit 1
+    }
 }
 
 # Presses the focused button, as the space bar does.
