@@ -26,9 +26,10 @@ require_tools() {
 
 # Ends the program under test if it still runs, then the session: the scripts' EXIT trap.
 finish_x_session() {
+    # Its status is of no interest, also in scripts that stop at the first failure (set -e).
     if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-        kill "$program_pid"
-        wait "$program_pid" 2>/dev/null
+        kill "$program_pid" || true
+        wait "$program_pid" 2>/dev/null || true
     fi
     program_pid=""
     stop_x_session
