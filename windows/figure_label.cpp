@@ -1,12 +1,13 @@
 #include "windows/figure_label.h"
 
+#include "windows/accessible_factory.h"
 #include "windows/figure_label_accessible.h"
 
 #include <QAccessible>
 
 FigureLabel::FigureLabel(QWidget* parent)
     : QLabel(parent) {
-    RegisterFigureLabelAccessibility();
+    InstallAccessibleInterface<FigureLabel, FigureLabelAccessible>();
 }
 
 void ShowFigure(QLabel& label, const QString& figure) {

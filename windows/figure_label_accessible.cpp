@@ -11,20 +11,3 @@ QString FigureLabelAccessible::text(QAccessible::Text kind) const {
     }
     return QAccessibleWidget::text(kind);
 }
-
-namespace {
-QAccessibleInterface* FigureLabelFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("FigureLabel") && object != nullptr && object->isWidgetType()) {
-        return new FigureLabelAccessible(static_cast<FigureLabel*>(object));
-    }
-    return nullptr;
-}
-} // namespace
-
-void RegisterFigureLabelAccessibility() {
-    static const bool registered = [] {
-        QAccessible::installFactory(FigureLabelFactory);
-        return true;
-    }();
-    (void)registered;
-}

@@ -14,6 +14,3 @@ public:
 
     QString text(QAccessible::Text kind) const override;
 };
-
-/// Makes Qt's accessibility use FigureLabelAccessible for every FigureLabel (once per program).
-void RegisterFigureLabelAccessibility();

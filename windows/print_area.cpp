@@ -1,5 +1,6 @@
 #include "windows/print_area.h"
 
+#include "windows/accessible_factory.h"
 #include "windows/print_area_accessible.h"
 
 #include <QAccessible>
@@ -110,7 +111,7 @@ QString DrawnLineText(const QString& line, const QList<TextSpan>& typedSpans) {
 
 PrintArea::PrintArea(QWidget* parent)
     : QFrame(parent) {
-    RegisterPrintAreaAccessibility();
+    InstallAccessibleInterface<PrintArea, PrintAreaAccessible>();
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Recorded invoices"));

@@ -105,20 +105,3 @@ QString PrintAreaAccessible::attributes(int, int* startOffset, int* endOffset) c
     *endOffset = characterCount();
     return {};
 }
-
-namespace {
-QAccessibleInterface* PrintAreaFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("PrintArea") && object != nullptr && object->isWidgetType()) {
-        return new PrintAreaAccessible(static_cast<PrintArea*>(object));
-    }
-    return nullptr;
-}
-} // namespace
-
-void RegisterPrintAreaAccessibility() {
-    static const bool registered = [] {
-        QAccessible::installFactory(PrintAreaFactory);
-        return true;
-    }();
-    (void)registered;
-}

@@ -32,6 +32,3 @@ public:
 private:
     const PrintArea* area() const;
 };
-
-/// Makes Qt's accessibility use PrintAreaAccessible for every PrintArea (once per program).
-void RegisterPrintAreaAccessibility();
