@@ -72,7 +72,9 @@ grep -q 'Type: *DYN' <<<"$elf_header" || fail "the program is not position-indep
 grep -q 'GNU_RELRO' <<<"$elf_segments" || fail "the program has no read-only relocations (relro)"
 grep -q 'BIND_NOW' <<<"$elf_dynamic" || fail "the program does not bind now"
 grep -q '__stack_chk_fail' <<<"$elf_symbols" || fail "the program has no stack protector"
-grep -q 'fonts-liberation2' <<<"$(dpkg-deb -f "$deb" Depends)" || fail "the package does not depend on its fonts"
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q 'fonts-liberation2' <<<"$depends" || fail "the package does not depend on its fonts"
+grep -q 'qt6-wayland' <<<"$depends" || fail "the package does not depend on Qt's Wayland plugin"
 
 echo "installing $deb"
 installed=yes
