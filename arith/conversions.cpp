@@ -36,70 +36,6 @@ constexpr std::size_t MoneyTextCapacity(std::string_view decimalSeparator) {
     return 26 + decimalSeparator.size();
 }
 
-constexpr std::uint64_t kTenToThe15 = 1'000'000'000'000'000;
-
-// A positive value's decimal digits: d.ddd... x 10^exponent.
-struct FifteenDigits {
-    char digits[17];
-    int count = 0;
-    int exponent = 0;
-};
-
-// Splits to_chars' scientific form ("d.ddde+XX" or "de-XX") into digits and exponent.
-void SplitScientific(const char* text, const char* end, FifteenDigits& split) {
-    split.count = 0;
-    const char* at = text;
-    for (; at != end && *at != 'e'; ++at) {
-        if (*at != '.') {
-            split.digits[split.count++] = *at;
-        }
-    }
-    ++at; // 'e'
-    std::from_chars(at + (*at == '+' ? 1 : 0), end, split.exponent);
-}
-
-// The value rounded to 15 significant digits, exactly as rounding its binary value would.
-// Written in place: copying the digits out right after writing them byte by byte stalls the
-// processor longer than the whole conversion takes.
-void RoundToFifteenDigits(double value, FifteenDigits& rounded) {
-    char text[32];
-    auto exactly = [&] {
-        SplitScientific(
-            text,
-            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14).ptr,
-            rounded);
-    };
-    if (value < std::numeric_limits<double>::min()) {
-        return exactly(); // subnormals carry fewer bits than the argument below needs
-    }
-    // The shortest digits that read back as the value lie within half a unit in the last
-    // place of it, at most 2^-53 of it; a 15-digit grid is coarser, so up to 15 of them are
-    // already the rounding.
-    SplitScientific(
-        text, std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr,
-        rounded);
-    if (rounded.count <= 15) {
-        return;
-    }
-    // Beyond 15, rounding the shortest digits agrees with rounding the value unless they lie
-    // near the midpoint, within about half a unit in the last place: then round exactly.
-    const int tail =
-        (rounded.digits[15] - '0') * 10 + (rounded.count > 16 ? rounded.digits[16] - '0' : 0);
-    if (tail >= 35 && tail <= 65) {
-        return exactly();
-    }
-    rounded.count = 15;
-    if (tail > 50) { // one up in the fifteenth digit, carried as a number
-        std::uint64_t digits = 0;
-        std::from_chars(rounded.digits, rounded.digits + 15, digits);
-        if (++digits == kTenToThe15) { // 9.99...9 became 10.00...0
-            digits /= 10;
-            ++rounded.exponent;
-        }
-        std::to_chars(rounded.digits, rounded.digits + 15, digits);
-    }
-}
-
 } // namespace
 
 const char* ConversionFailure::what() const noexcept {
@@ -147,65 +83,26 @@ std::string TextFromNumber(double value, const NumberFormat& format) {
         return std::string(
             text, std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value)).ptr);
     }
-
-    const bool negative = value < 0;
-    FifteenDigits rounded;
-    RoundToFifteenDigits(std::abs(value), rounded);
-    const char* digits = rounded.digits;
-    int digitCount = rounded.count;
-    while (digitCount > 1 && digits[digitCount - 1] == '0') {
-        --digitCount;
+    // The general form at 15 digits is the number text's rule: rounded to 15 significant
+    // digits (ties to even), plain from 0.0001 up to 15 integer digits, else an exponent of
+    // at least two digits; trailing zeros dropped.
+    char* const end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
+    char* const exponentAt = std::find(text, end, 'e');
+    if (exponentAt != end) {
+        *exponentAt = 'E';
     }
-    const int exponent = rounded.exponent;
-
-    // Written without the separator, whose place is kept, then joined.
-    char* out = text;
-    char* separatorAt = nullptr;
-    static_assert(sizeof text >= 24); // "-", 15 digits and at most 8 more characters
-    if (negative) {
-        *out++ = '-';
-    }
-    // Plain decimals from 0.0001 up to 15 integer digits; beyond, the exponent form.
-    if (exponent >= 15 || exponent < -4) {
-        *out++ = digits[0];
-        if (digitCount > 1) {
-            separatorAt = out;
-            out = std::copy(digits + 1, digits + digitCount, out);
-        }
-        *out++ = 'E';
-        *out++ = exponent < 0 ? '-' : '+';
-        const int magnitude = std::abs(exponent);
-        if (magnitude < 10) {
-            *out++ = '0';
-        }
-        out = std::to_chars(out, text + sizeof text, magnitude).ptr;
-    } else if (exponent >= 0) {
-        const int integerDigits = exponent + 1;
-        for (int index = 0; index < integerDigits; ++index) {
-            *out++ = index < digitCount ? digits[index] : '0';
-        }
-        if (digitCount > integerDigits) {
-            separatorAt = out;
-            out = std::copy(digits + integerDigits, digits + digitCount, out);
-        }
-    } else {
-        *out++ = '0';
-        separatorAt = out;
-        out = std::fill_n(out, -exponent - 1, '0');
-        out = std::copy(digits, digits + digitCount, out);
+    char* const pointAt = std::find(text, exponentAt, '.');
+    if (pointAt == exponentAt) {
+        return std::string(text, end);
     }
     const std::string_view separator = format.decimalSeparator;
-    if (separatorAt == nullptr) {
-        return std::string(text, out);
+    if (separator.size() == 1) {
+        *pointAt = separator.front();
+        return std::string(text, end);
     }
-    if (out + separator.size() <= text + sizeof text) {
-        std::copy_backward(separatorAt, out, out + separator.size());
-        out += separator.size();
-        std::copy(separator.begin(), separator.end(), separatorAt);
-        return std::string(text, out);
-    }
-    std::string joined(text, separatorAt);
-    return joined.append(separator).append(separatorAt, out);
+    std::string joined(text, pointAt);
+    return joined.append(separator).append(pointAt + 1, end);
 }
 
 Money MoneyFromText(std::string_view text, const NumberFormat& format) {
