@@ -141,10 +141,14 @@ std::optional<DecimalText> Scan(std::string_view text, const NumberDialect& dial
     bool sawDigit = false;
     const std::size_t integerStart = at;
     const std::string_view group = dialect.groupSeparator;
+    // Runs of digits are taken in a tight loop; blanks and separators only end a run.
+    auto atDigit = [&] { return at < end && IsDigit(text[at]); };
     while (true) {
         if (IsDigit(next())) {
             sawDigit = true;
-            number.addIntegerDigit(text[at++]);
+            do {
+                number.addIntegerDigit(text[at++]);
+            } while (atDigit());
         } else if (sawDigit && StartsWith(text, at, group) && at + group.size() < end &&
                    IsDigit(text[at + group.size()])) {
             at += group.size(); // a group separator stands only between two digits
@@ -158,7 +162,9 @@ std::optional<DecimalText> Scan(std::string_view text, const NumberDialect& dial
         const std::size_t fractionStart = at;
         while (IsDigit(next())) {
             sawDigit = true;
-            number.addFractionDigit(text[at++]);
+            do {
+                number.addFractionDigit(text[at++]);
+            } while (atDigit());
         }
         number.fractionDigits = text.substr(fractionStart, at - fractionStart);
     }
