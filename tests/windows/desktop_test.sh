@@ -40,7 +40,7 @@ check "customer window forbids moving (_MOTIF_WM_HINTS functions)" \
     "0x3a"
 drag_title_bar "$customer"
 check "customer window stays after a title-bar drag" \
-    "$(held_placement "$customer" "10 59 422 462")" "10 59 422 462"
+    "$(steady_placement "$customer" "10 59 422 462")" "10 59 422 462"
 xdotool windowmove "$customer" 300 300
 check_eventually "customer window is put back after a move by request" "10 59 422 462" \
     window_placement "$customer"
@@ -51,7 +51,7 @@ check_eventually "summary window frame position and client size" "440 173 343 25
 check_eventually "summary window is active after Clear" "$summary" xdotool getactivewindow
 drag_title_bar "$summary"
 check "summary window stays after a title-bar drag" \
-    "$(held_placement "$summary" "440 173 343 259")" "440 173 343 259"
+    "$(steady_placement "$summary" "440 173 343 259")" "440 173 343 259"
 
 activate_window "$customer" || echo "NOTE: the customer window did not become active"
 customer_tab name exit

@@ -6,6 +6,21 @@
 #include <QWidget>
 #include <QtTest>
 
+namespace {
+
+const QPoint kHome(10, 59);
+
+// Shows a 200x100 window at its place, guarded; false when it never appears.
+bool ShowGuarded(QWidget& window) {
+    window.resize(200, 100);
+    window.move(kHome);
+    new FixedWindowPosition(window, kHome);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+} // namespace
+
 class FixedPositionTest : public QObject {
     Q_OBJECT
 
@@ -13,30 +28,20 @@ private slots:
     // (The offscreen platform cannot move a maximized or minimized window; the desktop test
     // covers what a window manager does.)
     void movedWindowIsPutBack() {
-        const QPoint home(10, 59);
         QWidget window;
-        window.resize(200, 100);
-        window.move(home);
-        new FixedWindowPosition(window, home);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(ShowGuarded(window));
 
         // The guard cannot tell who moved the window: a move here stands for the WM's.
         window.move(300, 200);
         QCOMPARE(window.pos(), QPoint(300, 200));
-        QTRY_COMPARE(window.pos(), home);
+        QTRY_COMPARE(window.pos(), kHome);
     }
 
     // A resize by the left or top edge moves the corner too, yet it is no move: the window
     // keeps its new size and place.
     void resizedWindowIsLeftAlone() {
-        const QPoint home(10, 59);
         QWidget window;
-        window.resize(200, 100);
-        window.move(home);
-        new FixedWindowPosition(window, home);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(ShowGuarded(window));
 
         const QRect resized(4, 50, 206, 109);
         window.setGeometry(resized);
@@ -45,7 +50,7 @@ private slots:
 
         // A later move still goes back to the place, at the size the user chose.
         window.move(300, 200);
-        QTRY_COMPARE(window.pos(), home);
+        QTRY_COMPARE(window.pos(), kHome);
         QCOMPARE(window.size(), resized.size());
     }
 

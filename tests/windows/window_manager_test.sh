@@ -67,9 +67,9 @@ check_window_holds() { # name, window, expected placement
     local name=$1 id=$2 expected=$3
     check_eventually "$name: frame position and client size" "$expected" window_placement "$id"
     drag_title_bar "$id"
-    check "$name: stays after a title-bar drag" "$(held_placement "$id" "$expected")" "$expected"
+    check "$name: stays after a title-bar drag" "$(steady_placement "$id" "$expected")" "$expected"
     modifier_drag "$id"
-    check "$name: stays after a $move_modifier+drag" "$(held_placement "$id" "$expected")" "$expected"
+    check "$name: stays after a $move_modifier+drag" "$(steady_placement "$id" "$expected")" "$expected"
     if allows "$id" FULLSCREEN; then
         cycle_state "$name: full screen on and off" "$id" "$expected" fullscreen FULLSCREEN
     else
@@ -81,7 +81,7 @@ check_window_holds() { # name, window, expected placement
     else
         echo "NOTE: $name: $window_manager offers no maximize"
     fi
-    check "$name: still at its place at the end" "$(held_placement "$id" "$expected")" "$expected"
+    check "$name: still at its place at the end" "$(steady_placement "$id" "$expected")" "$expected"
 }
 
 LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" &

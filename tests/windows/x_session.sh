@@ -310,29 +310,14 @@ check_eventually() { # description, expected, command...
     check "$description" "$actual" "$expected"
 }
 
-# Prints the window's placement once it has been the expected one for half a second in a
-# row (a put-back may come a moment after a move), or whatever it is after 10 seconds.
-held_placement() { # window, expected placement
-    local id=$1 expected=$2 now held=0
+# The window's placement once it has stayed the same for half a second, and been the expected
+# one when one is given (a put-back may come a moment after a move); whatever it is after 10
+# seconds.
+steady_placement() { # window, [expected placement]
+    local id=$1 expected=${2-} last="" now held=0
     for _ in $(seq 100); do
         now=$(window_placement "$id")
-        if [ "$now" == "$expected" ]; then
-            held=$((held + 1))
-            ((held >= 5)) && break
-        else
-            held=0
-        fi
-        sleep 0.1
-    done
-    echo "$now"
-}
-
-# The window's placement once it has been the same for half a second (or after 10 seconds).
-steady_placement() {
-    local id=$1 last="" now held=0
-    for _ in $(seq 100); do
-        now=$(window_placement "$id")
-        if [ "$now" == "$last" ]; then
+        if [ "$now" == "$last" ] && [[ -z "$expected" || "$now" == "$expected" ]]; then
             held=$((held + 1))
             ((held >= 5)) && break
         else
