@@ -4,6 +4,7 @@
 // class of the program installs its own interface once, when its first widget is made.
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLatin1String>
 #include <QWidget>
 
@@ -22,3 +23,11 @@ template <class Widget, class Interface> void InstallAccessibleInterface() {
     }();
     (void)installed;
 }
+
+/// A top-level window as screen readers expect one: a window (role "frame") named by its
+/// title, not a plain panel ("filler").
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* window)
+        : QAccessibleWidget(window, QAccessible::Window) {}
+};

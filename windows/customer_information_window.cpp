@@ -92,9 +92,8 @@ frmIndividualRecord::frmIndividualRecord()
         QMessageBox::warning(this, windowTitle(), message);
     };
 
-    position_ = new FixedWindowPosition(*this, OpeningPosition(*this, CustomerWindow));
-    winId(); // the native window must exist before the hint can be written
-    position_->ForbidMoving();
+    // Owned by the window; writes the hint on the native window before it is first shown.
+    new FixedWindowPosition(*this, OpeningPosition(*this, CustomerWindow));
 }
 
 frmIndividualRecord::~frmIndividualRecord() = default;

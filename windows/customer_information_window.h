@@ -18,7 +18,6 @@ class RentalLedger;
 enum class Figure;
 } // namespace rental
 
-class FixedWindowPosition;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,7 +46,6 @@ private:
 
     std::unique_ptr<rental::RentalLedger> ledger_; // the running totals, for the whole run
     FailureReporter reportFailure_;
-    FixedWindowPosition* position_;
 
     QLineEdit* txtCustomerName_;
     QLineEdit* txtCustomerAddress_;

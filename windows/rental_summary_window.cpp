@@ -41,9 +41,8 @@ frmSummaryPage::frmSummaryPage() {
     lblTotalDailyRentalIncome_ = controls.Get<QLabel>("lblTotalDailyRentalIncome");
     lblTotalMileageIncome_ = controls.Get<QLabel>("lblTotalMileageIncome");
     lblTotalRentalIncome_ = controls.Get<QLabel>("lblTotalRentalIncome");
-    position_ = new FixedWindowPosition(*this, OpeningPosition(*this, SummaryWindow));
-    winId(); // the native window must exist before the hint can be written
-    position_->ForbidMoving();
+    // Owned by the window; writes the hint on the native window before it is first shown.
+    new FixedWindowPosition(*this, OpeningPosition(*this, SummaryWindow));
 }
 
 frmSummaryPage::~frmSummaryPage() {

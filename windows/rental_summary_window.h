@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QWidget>
 
-class FixedWindowPosition;
 class PrintArea;
 class QLabel;
 
@@ -45,5 +44,4 @@ private:
     QLabel* lblTotalDailyRentalIncome_;
     QLabel* lblTotalMileageIncome_;
     QLabel* lblTotalRentalIncome_;
-    FixedWindowPosition* position_;
 };

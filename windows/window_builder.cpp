@@ -5,8 +5,6 @@
 #include "windows/print_area.h"
 #include "windows/twips.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
@@ -65,33 +63,6 @@ QWidget* MakeControl(const ControlRow& row, QWidget& window) {
     return nullptr;
 }
 
-// The classes of the windows built from a table: screen readers get them as windows
-// (role "frame") named by their titles, not as plain panels ("filler").
-QStringList& WindowClasses() {
-    static QStringList classes;
-    return classes;
-}
-
-QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject* object) {
-    if (object != nullptr && object->isWidgetType() && WindowClasses().contains(className) &&
-        static_cast<QWidget*>(object)->isWindow()) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    }
-    return nullptr;
-}
-
-void ReportAsWindow(const QWidget& window) {
-    static const bool installed = [] {
-        QAccessible::installFactory(WindowAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
-    const QString className = QString::fromLatin1(window.metaObject()->className());
-    if (!WindowClasses().contains(className)) {
-        WindowClasses().append(className);
-    }
-}
-
 bool TakesFocus(ControlKind kind) {
     return kind == ControlKind::TextBox || kind == ControlKind::Button ||
            kind == ControlKind::PrintArea;
@@ -117,8 +88,8 @@ QPoint OpeningPosition(const QWidget& window, const WindowRow& windowRow) {
     return {PixelsFromTwips(windowRow.left, dpi), PixelsFromTwips(windowRow.top, dpi)};
 }
 
-Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
-                     std::span<const CaptionPair> pairs) {
+Controls BuildControls(QWidget& window, const WindowRow& windowRow,
+                       std::span<const ControlRow> rows, std::span<const CaptionPair> pairs) {
     window.setObjectName(QString::fromLatin1(windowRow.name));
     window.setWindowTitle(QString::fromUtf8(windowRow.title));
     window.setFont(ControlFont());
@@ -148,7 +119,6 @@ Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<cons
         controls.Get<QWidget>(focusOrder.front()->name)->setFocus();
     }
 
-    ReportAsWindow(window);
     // Every pair is a labelled-by relation. An entry field is named by its caption; a result
     // or total label is named by its own text, the figure a screen reader speaks, and
     // described by its caption.

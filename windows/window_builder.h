@@ -4,6 +4,8 @@
 // its caption in one loop, so that the table in each window's .cpp file is the only place
 // where coordinates live.
 
+#include "windows/accessible_factory.h"
+
 #include <QHash>
 #include <QPoint>
 #include <QString>
@@ -65,9 +67,16 @@ private:
 /// Names, titles, places and sizes the window, builds its controls in tab order, and makes
 /// each caption the label of its paired control for assistive technology: the name of an
 /// entry field, the description of a result or total label (whose name is its figure).
-/// Screen readers get the window itself as a window (role "frame") named by its title.
-Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
-                     std::span<const CaptionPair> pairs);
+Controls BuildControls(QWidget& window, const WindowRow& windowRow,
+                       std::span<const ControlRow> rows, std::span<const CaptionPair> pairs);
+
+/// BuildControls, and screen readers get the window itself as a window named by its title.
+template <class Window>
+Controls BuildWindow(Window& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
+                     std::span<const CaptionPair> pairs) {
+    InstallAccessibleInterface<Window, WindowAccessible>();
+    return BuildControls(window, windowRow, rows, pairs);
+}
 
 /// The opening position of the window's top-left corner in pixels for the window's DPI.
 QPoint OpeningPosition(const QWidget& window, const WindowRow& windowRow);
