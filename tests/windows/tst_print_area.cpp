@@ -10,7 +10,7 @@
 #include <QTextLayout>
 #include <QtTest>
 #include <algorithm>
-#include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -88,8 +88,17 @@ struct PlacedGlyph {
     qreal x;
 };
 
-/// The glyphs of a line as Qt lays it out in the area's font, left to right, without the
-/// formatting characters (Qt lays each out as a space glyph that takes no room).
+/// Unicode's explicit directional formatting characters, which the area adds around typed
+/// parts: embeddings and overrides U+202A to U+202E, isolates U+2066 to U+2069.
+bool IsDirectionalFormatting(QChar character) {
+    const char16_t code = character.unicode();
+    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
+/// The glyphs of the line's characters as Qt lays the line out in the font, left to right,
+/// leaving out the glyphs of directional formatting characters. Those are taken from whichever
+/// installed font has them (a fallback such as Noto Sans) in runs whose order depends on the
+/// process's hash seed, so they are excluded by the characters they stand for.
 QList<PlacedGlyph> GlyphsLeftToRight(const QString& text, const QFont& font) {
     QTextLayout layout(text, font);
     QTextOption option;
@@ -99,39 +108,29 @@ QList<PlacedGlyph> GlyphsLeftToRight(const QString& text, const QFont& font) {
     layout.createLine();
     layout.endLayout();
     QList<PlacedGlyph> glyphs;
-    QList<bool> spaces;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        const QList<quint32> indexes = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        const quint32 space = run.rawFont().glyphIndexesForString(QStringLiteral(" ")).value(0);
-        for (qsizetype i = 0; i < indexes.size(); ++i) {
-            glyphs.append({run.rawFont().familyName(), indexes.at(i), positions.at(i).x()});
+    for (qsizetype from = 0; from < text.size();) {
+        if (IsDirectionalFormatting(text.at(from))) {
+            ++from;
+            continue;
         }
-        for (quint32 index : indexes) {
-            spaces.append(index == space);
+        qsizetype to = from;
+        while (to < text.size() && !IsDirectionalFormatting(text.at(to))) {
+            ++to;
         }
-    }
-    QList<qsizetype> order(glyphs.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_sort(order, {}, [&](qsizetype i) { return glyphs.at(i).x; });
-    // Of the glyphs at one place, the space glyphs take no room unless all are spaces.
-    QList<PlacedGlyph> placed;
-    for (qsizetype first = 0; first < order.size();) {
-        qsizetype last = first;
-        bool allSpaces = true;
-        while (last < order.size() &&
-               qAbs(glyphs.at(order.at(last)).x - glyphs.at(order.at(first)).x) < 1e-3) {
-            allSpaces = allSpaces && spaces.at(order.at(last));
-            ++last;
-        }
-        for (qsizetype k = first; k < last; ++k) {
-            if (allSpaces ? k == first : !spaces.at(order.at(k))) {
-                placed.append(glyphs.at(order.at(k)));
+        for (const QGlyphRun& run : layout.glyphRuns(int(from), int(to - from))) {
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < indexes.size(); ++i) {
+                glyphs.append({run.rawFont().familyName(), indexes.at(i), positions.at(i).x()});
             }
         }
-        first = last;
+        from = to;
     }
-    return placed;
+    // Runs come in no fixed order: order the glyphs by place, then by what they are.
+    std::ranges::sort(glyphs, [](const PlacedGlyph& a, const PlacedGlyph& b) {
+        return std::tie(a.x, a.family, a.glyph) < std::tie(b.x, b.family, b.glyph);
+    });
+    return glyphs;
 }
 
 /// The image of a print area with one summary line, its name and car drawn as typed parts
