@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -51,9 +52,32 @@ void CheckNumberText(double value, const NumberFormat& format) {
     }
 }
 
+// A conversion that must succeed: its failure is a broken invariant, never an input the
+// fuzzer may skip.
+template <class Conversion>
+auto MustConvert(const char* what, const std::string& text, Conversion&& conversion) {
+    try {
+        return conversion();
+    } catch (const ConversionFailure& failure) {
+        Fail(what, text + " (" + failure.what() + ")");
+    }
+}
+
+// A conversion that may fail for this input: its value, or nothing.
+template <class Conversion> auto MayConvert(Conversion&& conversion) {
+    using Value = decltype(conversion());
+    try {
+        return std::optional<Value>(conversion());
+    } catch (const ConversionFailure&) {
+        return std::optional<Value>();
+    }
+}
+
 void CheckMoney(Money amount, const NumberFormat& format) {
     const std::string text = rental::TextFromMoney(amount, format);
-    if (rental::MoneyFromText(text, format) != amount) {
+    const Money read = MustConvert("money text fails to read back", text,
+                                   [&] { return rental::MoneyFromText(text, format); });
+    if (read != amount) {
         Fail("money text does not read back", text);
     }
     const std::string printed = rental::PrintedMoney(amount, format);
@@ -68,8 +92,9 @@ void CheckMoneyAgreesWithNumber(const std::string& text, double value, const Num
     if (std::abs(value) > 9e14) {
         return; // near or beyond the Money range
     }
-    const double amount =
-        static_cast<double>(rental::MoneyFromText(text, format).tenThousandths) / 10000;
+    const Money money = MustConvert("a number inside the Money range is no amount", text,
+                                    [&] { return rental::MoneyFromText(text, format); });
+    const double amount = static_cast<double>(money.tenThousandths) / 10000;
     if (std::abs(amount - value) > 0.00005 + std::abs(value) * 1e-15) {
         Fail("money and number readings disagree", text);
     }
@@ -78,21 +103,17 @@ void CheckMoneyAgreesWithNumber(const std::string& text, double value, const Num
 void CheckAddition(Money a, Money b) {
     const __int128 exact = static_cast<__int128>(a.tenThousandths) + b.tenThousandths;
     const bool fits = exact >= INT64_MIN && exact <= INT64_MAX;
-    try {
-        const Money sum = rental::AddMoney(a, b);
-        if (!fits || sum.tenThousandths != exact) {
-            Fail("money sum is wrong", std::to_string(a.tenThousandths));
-        }
-    } catch (const ConversionFailure&) {
-        if (fits) {
-            Fail("money sum fails inside the range", std::to_string(a.tenThousandths));
-        }
+    const auto sum = MayConvert([&] { return rental::AddMoney(a, b); });
+    if (fits != sum.has_value() || (sum && sum->tenThousandths != exact)) {
+        Fail(fits ? "money sum is wrong or fails inside the range" : "money sum leaves the range",
+             std::to_string(a.tenThousandths) + " + " + std::to_string(b.tenThousandths));
     }
 }
 
+// Every figure on display reads back strictly: "inf" or "nan" never appears.
 void CheckInvoiceText(const std::string& text, const NumberFormat& format) {
-    // Every figure on display must read back; "inf" or "nan" never appears.
-    (void)rental::NumberFromTextStrict(text, format);
+    MustConvert("an invoice figure does not read back", text,
+                [&] { return rental::NumberFromTextStrict(text, format); });
 }
 
 } // namespace
@@ -105,20 +126,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string third = input.ConsumeRemainingBytesAsString();
 
     for (const std::string* text : {&first, &second, &third}) {
-        try {
-            const double value = rental::NumberFromTextStrict(*text, format);
-            CheckNumberText(value, format);
-            CheckMoneyAgreesWithNumber(*text, value, format);
-        } catch (const ConversionFailure&) {
+        if (const auto value =
+                MayConvert([&] { return rental::NumberFromTextStrict(*text, format); })) {
+            CheckNumberText(*value, format);
+            CheckMoneyAgreesWithNumber(*text, *value, format);
         }
         const double lenient = rental::NumberFromTextLenient(*text);
         if (std::isnan(lenient)) {
             Fail("lenient reading is not a number", *text);
         }
         CheckNumberText(lenient, format);
-        try {
-            CheckMoney(rental::MoneyFromText(*text, format), format);
-        } catch (const ConversionFailure&) {
+        if (const auto amount = MayConvert([&] { return rental::MoneyFromText(*text, format); })) {
+            CheckMoney(*amount, format);
         }
     }
 
@@ -134,25 +153,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckAddition(a, b);
     }
 
-    try {
-        const rental::InvoiceTexts invoice = rental::CalculateInvoice(first, second, third, format);
-        CheckInvoiceText(invoice.dailyCharge, format);
-        CheckInvoiceText(invoice.totalMileage, format);
-        CheckInvoiceText(invoice.mileageCharge, format);
-        CheckInvoiceText(invoice.totalRentalCharge, format);
+    const auto invoice =
+        MayConvert([&] { return rental::CalculateInvoice(first, second, third, format); });
+    if (!invoice) {
+        return 0;
+    }
+    CheckInvoiceText(invoice->dailyCharge, format);
+    CheckInvoiceText(invoice->totalMileage, format);
+    CheckInvoiceText(invoice->mileageCharge, format);
+    CheckInvoiceText(invoice->totalRentalCharge, format);
 
-        rental::RentalLedger ledger;
-        ledger.RecordInvoice(first, second, invoice.totalRentalCharge, invoice.dailyCharge,
-                             invoice.mileageCharge, format);
-        const rental::RentalLedger before = ledger;
-        try {
-            ledger.RecordInvoice(third, first, third, second, first, format);
-        } catch (const ConversionFailure&) {
-            if (!(ledger == before)) {
-                Fail("failed recording changed the ledger", third);
-            }
-        }
-    } catch (const ConversionFailure&) {
+    // Charges beyond the Money range may fail to record; a failed recording changes nothing.
+    rental::RentalLedger ledger;
+    const auto recorded = MayConvert([&] {
+        return ledger.RecordInvoice(first, second, invoice->totalRentalCharge, invoice->dailyCharge,
+                                    invoice->mileageCharge, format);
+    });
+    const rental::RentalLedger before = ledger;
+    if (!recorded && !(ledger == rental::RentalLedger{})) {
+        Fail("failed recording changed the ledger", first);
+    }
+    if (!MayConvert(
+            [&] { return ledger.RecordInvoice(third, first, third, second, first, format); }) &&
+        !(ledger == before)) {
+        Fail("failed recording changed the ledger", third);
     }
     return 0;
 }
