@@ -11,14 +11,13 @@ program=${RENTAL_COUNTER:-$root/build/dev/main/rental-counter}
 [ -x "$program" ] || { echo "screenshots.sh: no program at $program (set RENTAL_COUNTER)" >&2; exit 1; }
 mkdir -p "$out"
 
-# shellcheck source=../tests/windows/x_session.sh
-source "$root/tests/windows/x_session.sh"
-trap finish_x_session EXIT
-start_x_session
-
-LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" &
-program_pid=$!
-customer=$(wait_for_window "Customer Information Page")
+for part in checks session window_queries clerk; do
+    # shellcheck source=/dev/null
+    source "$root/tests/windows/harness/$part.sh"
+done
+trap 'stop_program; stop_x_session' EXIT
+start_x_session || give_up "no X session with Openbox"
+start_program || give_up "the program did not start"
 
 # Saves a window with its frame, as the window manager draws it, once two pictures in a
 # row are the same (the program has finished painting).
@@ -41,18 +40,25 @@ window_at() { # window, placement
     [ "$(window_placement "$1")" == "$2" ]
 }
 
+# Waits for a condition the pictures need, or gives up saying which.
+must() { # what, command...
+    local what=$1
+    shift
+    wait_until 10 "$@" || give_up "$what"
+}
+
 # Ann's rental typed by the tab order from the name field, then Calculate.
-activate_window "$customer"
+activate_window "$customer" || give_up "the customer window did not become active"
 customer_type_rental "Ann" "12 Harbour Road" "7" "3" "12000" "12150"
 press_focused_button # Calculate
-wait_until 10 window_at "$customer" "10 59 422 462"
+must "the customer window is not at its place" window_at "$customer" "10 59 422 462"
 shoot "$customer" "$out/customer-information-calculated.png"
 
 customer_tab calculate clear
 press_focused_button # Clear
-summary=$(wait_for_window "Rental summary")
-wait_until 10 window_at "$summary" "440 173 343 259"
-wait_until 10 window_is_active "$summary"
+summary=$(wait_for_window "Rental summary") || give_up "the rental summary did not open"
+must "the summary is not at its place" window_at "$summary" "440 173 343 259"
+must "the summary did not become active" window_is_active "$summary"
 shoot "$customer" "$out/customer-information.png"
 shoot "$summary" "$out/rental-summary.png"
 import -window root "$out/desktop.png"

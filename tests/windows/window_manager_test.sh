@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Both windows stay at their places under a real window manager on a private X server:
 #   window_manager_test.sh path/to/rental-counter WINDOW_MANAGER
-# WINDOW_MANAGER is one of openbox, kwin, mutter, xfwm4, metacity, icewm (see x_session.sh).
+# WINDOW_MANAGER is one of openbox, kwin, mutter, xfwm4, metacity, icewm (see harness/session.sh).
 # For each window: client size; the visible frame's top-left corner at the opening position;
 # a title-bar drag and a modifier drag leave it where it was; full screen on and off, and
 # maximize and restore where offered, bring it back to its place and size. Then Exit ends
@@ -9,12 +9,14 @@
 set -uo pipefail
 program=$1
 window_manager=$2
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=x_session.sh
-source "$here/x_session.sh"
+harness=$(cd "$(dirname "$0")" && pwd)/harness
+for part in checks session window_queries clerk; do
+    # shellcheck source=/dev/null
+    source "$harness/$part.sh"
+done
 require_tools Xvfb xdotool xwininfo xprop wmctrl dbus-daemon
-trap finish_x_session EXIT
-start_x_session "$window_manager" || exit 1
+trap 'stop_program; stop_x_session' EXIT
+start_x_session "$window_manager" || give_up "no X session with $window_manager"
 echo "window manager: $window_manager"
 
 # The modifier key with which this window manager moves a window by any point of it
@@ -56,7 +58,8 @@ cycle_state() { # description, window, expected placement, wmctrl properties, st
             return
         fi
         wmctrl -i -r "$id" -b "remove,$properties"
-        wait_until 10 state_lacks "$id" "$state"
+        wait_until 10 state_lacks "$id" "$state" ||
+            fail "$description: the window manager did not leave the state (cycle $cycle)"
         check_eventually "$description: back at its place and size (cycle $cycle)" "$expected" \
             window_placement "$id"
     done
@@ -84,16 +87,11 @@ check_window_holds() { # name, window, expected placement
     check "$name: still at its place at the end" "$(steady_placement "$id" "$expected")" "$expected"
 }
 
-LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" &
-program_pid=$!
-customer=$(wait_for_window "Customer Information Page") || {
-    echo "FAIL: the customer information window did not open"
-    exit 1
-}
+start_program || give_up "the program did not start"
 check_window_holds "customer window" "$customer" "10 59 422 462"
 
 # Ann's rental, typed by the tab order from the name field, then Calculate and Clear.
-record_ann
+summary=$(record_ann "$customer") || give_up "the rental summary did not open"
 check_eventually "summary window is active after Clear" "$summary" xdotool getactivewindow
 check_window_holds "summary window" "$summary" "440 173 343 259"
 
@@ -105,5 +103,5 @@ press_focused_button # Exit
 wait_for_exit
 check "Exit ends the program" "$program_end" "ended with status 0"
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed under $window_manager"; exit 1; }
-echo "all window checks passed under $window_manager"
+stop_program
+finish_checks "window checks under $window_manager"

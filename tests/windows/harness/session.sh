@@ -1,0 +1,156 @@
+# shellcheck shell=bash
+# The desktop a test runs on, made for it and gone with it: a private X server (Xvfb) on a
+# free display with a real window manager, a private D-Bus session bus, and an accessibility
+# bus on it. stop_x_session stops all of them. Needs Xvfb, xprop, xwininfo, dbus-daemon and the
+# chosen window manager (at-spi2-core for the accessibility bus). Uses checks.sh.
+
+x_session_xvfb_pid=""
+x_session_wm_pid=""
+x_session_dbus_pid=""
+x_session_launcher_pid=""
+x_session_dir=""
+
+# The window managers start_x_session knows, one per line.
+x_session_window_managers() {
+    printf '%s\n' openbox kwin mutter xfwm4 metacity icewm
+}
+
+x_session_make_dir() {
+    [ -n "$x_session_dir" ] || x_session_dir=$(mktemp -d)
+}
+
+# Starts a private session bus and exports its address, unless the caller brought one (a test
+# run inside dbus-run-session). Without a bus of its own, Qt and the window managers would
+# autolaunch one that outlives the test.
+start_session_bus() {
+    [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || return 0
+    x_session_make_dir
+    dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=3 \
+        >"$x_session_dir/dbus.address" 3>"$x_session_dir/dbus.pid" || {
+        echo "x_session: could not start a session bus" >&2
+        return 1
+    }
+    x_session_dbus_pid=$(cat "$x_session_dir/dbus.pid")
+    DBUS_SESSION_BUS_ADDRESS=$(cat "$x_session_dir/dbus.address")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+x_session_accessibility_bus_answers() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
+
+# Starts the accessibility bus (at-spi-bus-launcher) on the session bus, with accessibility
+# on for the desktop, and waits until it answers.
+start_accessibility_bus() {
+    local launcher=/usr/libexec/at-spi-bus-launcher
+    [ -x "$launcher" ] || give_up "$launcher is not installed (at-spi2-core)"
+    start_session_bus || return 1
+    "$launcher" --launch-immediately >"$x_session_dir/at-spi.log" 2>&1 &
+    x_session_launcher_pid=$!
+    wait_until 20 x_session_accessibility_bus_answers || {
+        echo "x_session: the accessibility bus did not answer" >&2
+        return 1
+    }
+}
+
+x_session_wm_is_running() {
+    kill -0 "$x_session_wm_pid" 2>/dev/null || return 1
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '"'
+}
+
+x_session_has_panel() {
+    local screen_height area_height
+    screen_height=$(xwininfo -root | awk '/Height:/ {print $2}')
+    read -r _ _ _ area_height < <(work_area)
+    ((area_height < screen_height))
+}
+
+# Starts Xvfb on a free display and exports DISPLAY; returns non-zero when it cannot.
+x_session_start_xvfb() {
+    local screen=$1 number
+    for number in $(seq 90 199); do
+        [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ] && continue
+        Xvfb ":${number}" -screen 0 "${screen}x24" -dpi 96 -nolisten tcp -noreset \
+            >"$x_session_dir/xvfb.log" 2>&1 &
+        x_session_xvfb_pid=$!
+        local deadline=$((SECONDS + 10))
+        while ((SECONDS < deadline)) && kill -0 "$x_session_xvfb_pid" 2>/dev/null; do
+            if xprop -display ":${number}" -root >/dev/null 2>&1; then
+                export DISPLAY=":${number}"
+                return 0
+            fi
+            sleep 0.1
+        done
+        # Lost the race for this display, or too slow: try the next one.
+        kill "$x_session_xvfb_pid" 2>/dev/null || true
+        wait "$x_session_xvfb_pid" 2>/dev/null || true
+        x_session_xvfb_pid=""
+    done
+    echo "x_session: could not start Xvfb" >&2
+    return 1
+}
+
+# start_x_session [window manager] [screen]: starts Xvfb (default 1280x1024, 96 DPI), a session
+# bus and the window manager (default openbox; see x_session_window_managers, or "none");
+# returns non-zero when one of them fails. The window manager gets its own home and settings,
+# so nothing of the user's desktop leaks in.
+start_x_session() {
+    local window_manager=${1:-openbox} screen=${2:-1280x1024}
+    x_session_make_dir
+    x_session_start_xvfb "$screen" || return 1
+    start_session_bus || return 1
+    [ "$window_manager" == none ] && return 0
+
+    local home=$x_session_dir/home
+    mkdir -p "$home/.config" "$home/.cache" "$home/.local/share" "$home/runtime"
+    chmod 700 "$home/runtime"
+    local -a command
+    case $window_manager in
+    openbox) command=(openbox --sm-disable) ;;
+    kwin) command=(env KWIN_COMPOSE=N QT_QPA_PLATFORM=xcb kwin_x11) ;;
+    mutter) command=(mutter --x11 --sm-disable) ;;
+    xfwm4) command=(xfwm4 --compositor=off --sm-client-disable) ;;
+    metacity) command=(metacity --sm-disable --no-composite) ;;
+    icewm) command=(icewm) ;;
+    *)
+        echo "x_session: unknown window manager $window_manager" >&2
+        return 1
+        ;;
+    esac
+    env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
+        XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/runtime" \
+        GSETTINGS_BACKEND=memory \
+        "${command[@]}" >"$x_session_dir/wm.log" 2>&1 &
+    x_session_wm_pid=$!
+    if ! wait_until 30 x_session_wm_is_running; then
+        echo "x_session: $window_manager did not start:" >&2
+        tail -n 20 "$x_session_dir/wm.log" >&2
+        return 1
+    fi
+    # IceWM's taskbar comes a moment later and takes its strip off the available area.
+    if [ "$window_manager" == icewm ] && ! wait_until 10 x_session_has_panel; then
+        echo "x_session: IceWM shows no taskbar" >&2
+        return 1
+    fi
+}
+
+# Stops whatever start_x_session and start_accessibility_bus started, newest first.
+stop_x_session() {
+    local pid
+    for pid in "$x_session_launcher_pid" "$x_session_wm_pid" "$x_session_dbus_pid" \
+        "$x_session_xvfb_pid"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true # its status is of no interest
+        fi
+    done
+    if [ -n "$x_session_dbus_pid" ]; then
+        unset DBUS_SESSION_BUS_ADDRESS
+    fi
+    x_session_launcher_pid="" x_session_wm_pid="" x_session_dbus_pid="" x_session_xvfb_pid=""
+    [ -n "$x_session_dir" ] && rm -rf "$x_session_dir"
+    x_session_dir=""
+}

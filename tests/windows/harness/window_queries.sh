@@ -1,0 +1,98 @@
+# shellcheck shell=bash
+# What the window manager says of the windows on the test's X server: which window has a
+# title, where its frame is, its state, which window is active. Needs xdotool, xprop, xwininfo.
+# Uses checks.sh.
+
+# Prints the id of the visible window with exactly this title, waiting up to 20 seconds;
+# non-zero when there is none.
+wait_for_window() {
+    local title=$1 id
+    local deadline=$((SECONDS + 20))
+    while ((SECONDS < deadline)); do
+        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Prints the ids of the visible windows with exactly this title, one per line.
+windows_titled() {
+    xdotool search --onlyvisible --name "^${1}\$" 2>/dev/null
+}
+
+# Prints "left right top bottom" of the frame the window manager draws around the window.
+frame_extents() {
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
+    [ -n "$extents" ] || extents="0,0,0,0"
+    tr ',' ' ' <<<"$extents"
+}
+
+# Prints "frame_x frame_y client_width client_height" of a managed window: the top-left
+# corner of the visible frame (invisible borders excluded) and the size of the client area.
+window_placement() {
+    local id=$1 info x y width height left top
+    info=$(xwininfo -id "$id" 2>/dev/null) || return 1
+    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+    width=$(awk '/Width:/ {print $2}' <<<"$info")
+    height=$(awk '/Height:/ {print $2}' <<<"$info")
+    read -r left _ top _ < <(frame_extents "$id")
+    echo "$((x - left)) $((y - top)) $width $height"
+}
+
+# The window's placement once it has stayed the same for half a second, and been the expected
+# one when one is given (a put-back may come a moment after a move); whatever it is after 10
+# seconds.
+steady_placement() { # window, [expected placement]
+    local id=$1 expected=${2-} last="" now held=0
+    local deadline=$((SECONDS + 10))
+    while ((SECONDS < deadline)); do
+        now=$(window_placement "$id")
+        if [ "$now" == "$last" ] && [[ -z "$expected" || "$now" == "$expected" ]]; then
+            held=$((held + 1))
+            ((held >= 5)) && break
+        else
+            held=0
+            last=$now
+        fi
+        sleep 0.1
+    done
+    echo "$now"
+}
+
+# Prints "x y width height" of the screen's area that no panel covers (the whole screen
+# where the window manager says nothing).
+work_area() {
+    local area
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= *//p' | cut -d, -f1-4 | tr -d ' ')
+    if [ -z "$area" ]; then
+        xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print 0, 0, w, h}'
+        return
+    fi
+    tr ',' ' ' <<<"$area"
+}
+
+# Is the window the active one?
+window_is_active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]
+}
+
+# Makes the window active and waits for it (10 seconds); non-zero when it did not become active.
+activate_window() {
+    xdotool windowactivate "$1" 2>/dev/null
+    wait_until 10 window_is_active "$1"
+}
+
+# Prints the window's _NET_WM_STATE atoms, comma-separated (empty in the normal state).
+window_state() {
+    xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' '
+}
+
+window_is_gone() {
+    ! xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"
+}
