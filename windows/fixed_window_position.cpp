@@ -274,6 +274,11 @@ void FixedWindowPosition::Settle() {
         settleTimer_.start(); // still dragging: wait for the end of the move
         return;
     }
+    HoldPlace();
+    emit Settled();
+}
+
+void FixedWindowPosition::HoldPlace() {
     if (!InNormalState(window_)) {
         leftNormalState_ = true; // the window manager's to place until it is normal again
         return;

@@ -50,6 +50,11 @@ public:
     /// written (only on X11 and once the native window exists).
     bool ForbidMoving();
 
+signals:
+    /// The window's changes have settled and it is where it belongs: put back, or left where
+    /// the user or the window manager put it.
+    void Settled();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -60,6 +65,7 @@ private:
     QPoint Place() const;
     QPoint FramePosition() const;
     void Settle();
+    void HoldPlace();
     void PutBack(QPoint place);
 
     QWidget& window_;

@@ -3,6 +3,7 @@
 
 #include "windows/fixed_window_position.h"
 
+#include <QSignalSpy>
 #include <QWidget>
 #include <QtTest>
 
@@ -10,13 +11,14 @@ namespace {
 
 const QPoint kHome(10, 59);
 
-// Shows a 200x100 window at its place, guarded; false when it never appears.
-bool ShowGuarded(QWidget& window) {
+// Shows a 200x100 window at its place, guarded; the guard, or nullptr when the window never
+// appears.
+FixedWindowPosition* ShowGuarded(QWidget& window) {
     window.resize(200, 100);
     window.move(kHome);
-    new FixedWindowPosition(window, kHome);
+    auto* guard = new FixedWindowPosition(window, kHome);
     window.show();
-    return QTest::qWaitForWindowExposed(&window);
+    return QTest::qWaitForWindowExposed(&window) ? guard : nullptr;
 }
 
 } // namespace
@@ -41,11 +43,14 @@ private slots:
     // keeps its new size and place.
     void resizedWindowIsLeftAlone() {
         QWidget window;
-        QVERIFY(ShowGuarded(window));
+        FixedWindowPosition* guard = ShowGuarded(window);
+        QVERIFY(guard != nullptr);
 
+        // Once the resize has settled, a put-back would have been done.
+        QSignalSpy settled(guard, &FixedWindowPosition::Settled);
         const QRect resized(4, 50, 206, 109);
         window.setGeometry(resized);
-        QTest::qWait(1000); // several settle times: a put-back would have come by now
+        QVERIFY(settled.wait(10'000));
         QCOMPARE(window.geometry(), resized);
 
         // A later move still goes back to the place, at the size the user chose.
