@@ -10,7 +10,6 @@
 #include "windows/window_builder.h"
 
 #include <QCoreApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -75,10 +74,10 @@ frmIndividualRecord::frmIndividualRecord()
     txtDaysRented_ = controls.Get<QLineEdit>("txtDaysRented");
     txtOdometerStart_ = controls.Get<QLineEdit>("txtOdometerStart");
     txtOdometerEnd_ = controls.Get<QLineEdit>("txtOdometerEnd");
-    lblDailyCharge_ = controls.Get<QLabel>("lblDailyCharge");
-    LblTotalMileage_ = controls.Get<QLabel>("LblTotalMileage");
-    lblMileageCharge_ = controls.Get<QLabel>("lblMileageCharge");
-    lblTotalRentalCharge_ = controls.Get<QLabel>("lblTotalRentalCharge");
+    lblDailyCharge_ = controls.Get<FigureLabel>("lblDailyCharge");
+    LblTotalMileage_ = controls.Get<FigureLabel>("LblTotalMileage");
+    lblMileageCharge_ = controls.Get<FigureLabel>("lblMileageCharge");
+    lblTotalRentalCharge_ = controls.Get<FigureLabel>("lblTotalRentalCharge");
 
     cmdCalculate_ = controls.Get<QPushButton>("cmdCalculate");
 
@@ -130,7 +129,7 @@ void frmIndividualRecord::Clear() {
                              txtOdometerStart_, txtOdometerEnd_}) {
         field->clear();
     }
-    for (QLabel* label :
+    for (FigureLabel* label :
          {lblDailyCharge_, LblTotalMileage_, lblMileageCharge_, lblTotalRentalCharge_}) {
         ShowFigure(*label, QString());
     }

@@ -18,7 +18,7 @@ class RentalLedger;
 enum class Figure;
 } // namespace rental
 
-class QLabel;
+class FigureLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -53,9 +53,9 @@ private:
     QLineEdit* txtDaysRented_;
     QLineEdit* txtOdometerStart_;
     QLineEdit* txtOdometerEnd_;
-    QLabel* lblDailyCharge_;
-    QLabel* LblTotalMileage_;
-    QLabel* lblMileageCharge_;
-    QLabel* lblTotalRentalCharge_;
+    FigureLabel* lblDailyCharge_;
+    FigureLabel* LblTotalMileage_;
+    FigureLabel* lblMileageCharge_;
+    FigureLabel* lblTotalRentalCharge_;
     QPushButton* cmdCalculate_;
 };

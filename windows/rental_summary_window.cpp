@@ -6,7 +6,6 @@
 #include "windows/window_builder.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 
 namespace {
 
@@ -38,9 +37,9 @@ frmSummaryPage* instance = nullptr;
 frmSummaryPage::frmSummaryPage() {
     const Controls controls = BuildWindow(*this, SummaryWindow, SummaryControls, SummaryCaptions);
     picSummary_ = controls.Get<PrintArea>("picSummary");
-    lblTotalDailyRentalIncome_ = controls.Get<QLabel>("lblTotalDailyRentalIncome");
-    lblTotalMileageIncome_ = controls.Get<QLabel>("lblTotalMileageIncome");
-    lblTotalRentalIncome_ = controls.Get<QLabel>("lblTotalRentalIncome");
+    lblTotalDailyRentalIncome_ = controls.Get<FigureLabel>("lblTotalDailyRentalIncome");
+    lblTotalMileageIncome_ = controls.Get<FigureLabel>("lblTotalMileageIncome");
+    lblTotalRentalIncome_ = controls.Get<FigureLabel>("lblTotalRentalIncome");
     // Owned by the window; writes the hint on the native window before it is first shown.
     new FixedWindowPosition(*this, OpeningPosition(*this, SummaryWindow));
 }

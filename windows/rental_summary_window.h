@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class FigureLabel;
 class PrintArea;
-class QLabel;
 
 class frmSummaryPage : public QWidget {
     Q_OBJECT
@@ -41,7 +41,7 @@ private:
     frmSummaryPage();
 
     PrintArea* picSummary_;
-    QLabel* lblTotalDailyRentalIncome_;
-    QLabel* lblTotalMileageIncome_;
-    QLabel* lblTotalRentalIncome_;
+    FigureLabel* lblTotalDailyRentalIncome_;
+    FigureLabel* lblTotalMileageIncome_;
+    FigureLabel* lblTotalRentalIncome_;
 };

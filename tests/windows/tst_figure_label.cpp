@@ -1,0 +1,101 @@
+// Result and total labels: a figure that fits draws as any label does; one that does not is
+// drawn shortened with "…" at its end, never cut into another number, while its text, its
+// accessible name and its tooltip keep the whole figure.
+
+#include "window_test_support.h"
+#include "windows/figure_label.h"
+
+#include <QAccessible>
+#include <QFontMetricsF>
+#include <QtTest>
+
+namespace {
+
+// The labels, by window: the customer window's results, then the summary's totals.
+const char* const ResultLabels[] = {"lblDailyCharge", "LblTotalMileage", "lblMileageCharge",
+                                    "lblTotalRentalCharge"};
+const char* const TotalLabels[] = {"lblTotalDailyRentalIncome", "lblTotalMileageIncome",
+                                   "lblTotalRentalIncome"};
+
+// A plain label made like the figure label, beside it: what the figure label must draw.
+QImage PlainLabelShowing(const FigureLabel& figure, const QString& text) {
+    QLabel plain(figure.parentWidget());
+    plain.setTextFormat(figure.textFormat());
+    plain.setWordWrap(figure.wordWrap());
+    plain.setAlignment(figure.alignment());
+    plain.setGeometry(figure.geometry());
+    plain.setText(text);
+    plain.show();
+    return plain.grab().toImage();
+}
+
+} // namespace
+
+class FigureLabelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { RegisterFontSubstitutes(); }
+    void cleanup() { CloseSummary(); }
+
+    void figures_data() {
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<bool>("fits");
+        // Clear-cut in any font of the program's size: the widest label is 81 pixels.
+        QTest::newRow("a daily charge") << "117" << true;
+        QTest::newRow("a negative total") << "-66" << true;
+        QTest::newRow("a fraction") << "169.5" << true;
+        QTest::newRow("an exponent form") << "1.17E+15" << true;
+        QTest::newRow("the empty figure of Clear") << "" << true;
+        QTest::newRow("fifteen digits") << "390000000000000" << false;
+        QTest::newRow("a huge total with a fraction") << "780000000000994.5" << false;
+        QTest::newRow("the largest amount") << "-922337203685477.5807" << false;
+    }
+    void figures() {
+        QFETCH(QString, figure);
+        QFETCH(bool, fits);
+        CustomerWindowFixture customer;
+        frmSummaryPage& summary = frmSummaryPage::ShowSummary();
+        QList<FigureLabel*> labels;
+        for (const char* name : ResultLabels) {
+            labels.append(Child<FigureLabel>(*customer.window, name));
+        }
+        for (const char* name : TotalLabels) {
+            labels.append(Child<FigureLabel>(summary, name));
+        }
+        for (FigureLabel* label : labels) {
+            const QString where = label->objectName();
+            const qreal width = QFontMetricsF(label->font()).horizontalAdvance(figure);
+            // The row's premise in the font these tests run with.
+            QVERIFY2(fits ? width <= label->contentsRect().width() - 8
+                          : width >= label->contentsRect().width() + 8,
+                     qPrintable(where + ": the figure is not clear-cut in this font"));
+
+            ShowFigure(*label, figure);
+            QCOMPARE(label->FigureFits(), fits);
+            QCOMPARE(label->text(), figure);
+            QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), figure);
+            QCOMPARE(label->toolTip(), fits ? QString() : figure);
+            const QString drawn = fits ? figure
+                                       : label->fontMetrics().elidedText(
+                                             figure, Qt::ElideRight, label->contentsRect().width());
+            if (!fits) {
+                QVERIFY2(drawn.endsWith(QChar(0x2026)) && figure.startsWith(drawn.chopped(1)),
+                         qPrintable(where + ": drawn as " + drawn));
+            }
+            QVERIFY2(label->grab().toImage() == PlainLabelShowing(*label, drawn),
+                     qPrintable(where + ": does not draw " + drawn));
+        }
+    }
+
+    // What a figure too wide for its label drew before: its first digits, another number.
+    void cutFigureWouldReadAsAnotherNumber() {
+        CustomerWindowFixture customer;
+        auto* label = Child<FigureLabel>(*customer.window, "lblDailyCharge");
+        ShowFigure(*label, "390000000000000");
+        QVERIFY(label->grab().toImage() != PlainLabelShowing(*label, "390000000000000"));
+    }
+};
+
+QTEST_MAIN(FigureLabelTest)
+#include "tst_figure_label.moc"
