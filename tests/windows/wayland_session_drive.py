@@ -5,8 +5,9 @@ presses Calculate and Clear, checks the summary's printed line and the emptied f
 presses Exit and checks that the program ends cleanly. Prints one PASS or FAIL line per
 check; exits non-zero when any check failed.
 
-Usage: wayland_session_drive.py path/to/rental-counter LOG, with WAYLAND_DISPLAY, the session
-bus and its accessibility bus set up (wayland_test.sh does)."""
+Usage: wayland_session_drive.py path/to/rental-counter LOG [DISPLAY], with WAYLAND_DISPLAY,
+the session bus and its accessibility bus set up (wayland_test.sh does); DISPLAY, when given,
+is set for the program (an X server that cannot be reached, say)."""
 
 import subprocess
 import sys
@@ -17,12 +18,12 @@ from gi.repository import GLib
 from atspi_driver import CUSTOMER, RENTAL, SUMMARY_LINE, Checks, Failure, Program, text_of
 
 
-def main(program, log):
+def main(program, log, display=None):
     checks = Checks()
     reader = None
     try:
         # The program chooses its platform itself, as on the user's desktop.
-        reader = Program(program, {"QT_QPA_PLATFORM": None}, log=log)
+        reader = Program(program, {"QT_QPA_PLATFORM": None, "DISPLAY": display}, log=log)
         customer = reader.window(pyatspi.ROLE_FRAME, CUSTOMER)
         reader.type_rental()
         fields = lambda: [text_of(reader.field(caption)) for caption in RENTAL]
@@ -44,4 +45,4 @@ def main(program, log):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(*sys.argv[1:4]))

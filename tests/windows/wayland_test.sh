@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The program starts and works on a Wayland-only session: Weston's headless backend, no X
-# server at all, driven through the accessibility bus (AT-SPI) on a private session bus:
+# server at all, driven through the accessibility bus (AT-SPI) on a private session bus; and
+# again where DISPLAY names an X server that cannot be reached, where it falls back from X11
+# to Wayland:
 #   wayland_test.sh path/to/rental-counter
 # Needs weston, qt6-wayland, dbus, at-spi2-core and python3-pyatspi.
 set -uo pipefail
@@ -38,14 +40,34 @@ fi
 start_accessibility_bus || give_up "no accessibility bus"
 export WAYLAND_DISPLAY=rental-wayland
 
-program_log=$(mktemp)
-/usr/bin/python3 "$here/wayland_session_drive.py" "$program" "$program_log"
-status=$?
-check "every check of the program on Wayland above" "$status" 0
-show=""
-[ "$status" -eq 0 ] || show=show
-if grep -E -i "could not (find|load) the Qt platform plugin|abort|core dumped" "$program_log"; then
-    fail "the program reported the failure above"
-fi
-check_program_output $show
+# An X display that no server serves.
+unreachable_display() {
+    local number
+    for number in $(seq 500 599); do
+        [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ] || {
+            echo ":$number"
+            return
+        }
+    done
+}
+
+for display in "" "$(unreachable_display)"; do
+    case=${display:+"DISPLAY $display, which no X server serves"}
+    case=${case:-"no DISPLAY"}
+    echo "--- the program on Wayland, $case"
+    program_log=$(mktemp)
+    /usr/bin/python3 "$here/wayland_session_drive.py" "$program" "$program_log" $display
+    status=$?
+    check "$case: every check of the program on Wayland above" "$status" 0
+    show=""
+    [ "$status" -eq 0 ] || show=show
+    # Where X cannot be reached, Qt says so of its X11 plugin before it takes Wayland.
+    expected='Qt platform plugin "xcb"'
+    [ -n "$display" ] || expected="nothing expected"
+    if grep -E -i "could not (find|load) the Qt platform plugin|abort|core dumped" "$program_log" |
+        grep -v -F "$expected"; then
+        fail "$case: the program reported the failure above"
+    fi
+    check_program_output $show
+done
 finish_checks "the program on a Wayland-only session"
