@@ -5,7 +5,7 @@
 // into fixed-size buffers, so a pasted megabyte converts in linear time without
 // allocating.
 
-#include "arith/conversions.h"
+#include "arith/number_format.h"
 
 #include <cstdint>
 #include <optional>
