@@ -7,16 +7,20 @@
 
 #include "arith/number_format.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace rental::detail {
 
 /// The digits of a number as they stand in its text. The ranges may also hold separator or
-/// blank bytes between the digits; only ASCII digits count.
+/// blank bytes between the digits; only digits of the number's script count.
 struct DecimalText {
     bool negative = false;
+    /// The number's script, as the zero of its digits (U+0030 for ASCII).
+    char32_t zero = U'0';
     std::string_view integerDigits;
     std::string_view fractionDigits;
     std::int64_t exponent = 0; ///< saturated far beyond any representable magnitude
@@ -27,26 +31,46 @@ struct DecimalText {
     std::int64_t significantDigits = 0;
     std::int64_t point = 0; ///< integer places less leading fraction zeros; exponent added last
 
-    void addIntegerDigit(char digit) {
-        if (digit != '0' || significantDigits != 0) {
-            addSignificant(digit);
+    // Each takes a digit's value, 0 to 9, whatever its script.
+    void addIntegerDigit(unsigned value) {
+        if (value != 0 || significantDigits != 0) {
+            addSignificant(value);
             ++point;
         }
     }
-    void addFractionDigit(char digit) {
-        if (digit == '0' && significantDigits == 0) {
+    void addFractionDigit(unsigned value) {
+        if (value == 0 && significantDigits == 0) {
             --point;
         } else {
-            addSignificant(digit);
+            addSignificant(value);
         }
     }
-    void addSignificant(char digit) {
+    void addSignificant(unsigned value) {
         if (significantDigits < 19) {
-            leading = leading * 10 + static_cast<std::uint64_t>(digit - '0');
+            leading = leading * 10 + value;
         }
         ++significantDigits;
     }
 };
+
+/// A decimal digit of some script as it stands in a UTF-8 text.
+struct Digit {
+    char32_t zero;      ///< the zero of its script: the script's digits are zero to zero + 9
+    unsigned value;     ///< 0 to 9
+    std::size_t length; ///< bytes of its UTF-8 encoding
+};
+
+/// The decimal digit of any script (Unicode's general category Nd, ASCII's included) whose
+/// well-formed UTF-8 encoding starts at text[at]; nothing for any other character, for
+/// malformed UTF-8 and at the end.
+std::optional<Digit> DigitAt(std::string_view text, std::size_t at);
+
+/// The zeros of Unicode's sets of ten decimal digits, ascending: each set is its zero and the
+/// nine code points after it.
+std::span<const char32_t> DigitZeros();
+
+/// The version of Unicode that DigitZeros was taken from ("15.1.0").
+std::string_view DigitZerosUnicodeVersion();
 
 /// Where blanks may stand around the parts of a number.
 enum class Blanks {
@@ -80,6 +104,7 @@ inline constexpr NumberDialect LenientDialect{".", "", Blanks::Anywhere, Extent:
 
 /// The number the text holds in the dialect: an optional sign, digits with at most one decimal
 /// separator (at least one digit in all), an optional exponent. Nothing when there is none.
+/// Digits may be of any script, all of one number's (its exponent's included) of the same.
 std::optional<DecimalText> ScanNumber(std::string_view text, const NumberDialect& dialect);
 
 /// The value nearest to the number; nothing when its magnitude is beyond the double range.

@@ -45,6 +45,14 @@ TEST(CalculateInvoice, ChainsTheFourFiguresThroughTheirTexts) {
          {"39", "1E+20", "3.5E+19", "3.5E+19"}},
         // A comma locale writes "52,5"; the total must read it back as 52.5, not 52.
         {"comma locale", kCommaDot, "3", "12000", "12150", {"117", "150", "52,5", "169,5"}},
+        // Digits of the clerk's script read as ASCII ones; the figures are written in ASCII.
+        {"Persian digits", kDotComma, "۳", "۱۲۰۰۰", "۱۲۱۵۰", {"117", "150", "52.5", "169.5"}},
+        {"Persian digits, comma locale",
+         kCommaDot,
+         "۳",
+         "۱۲۰۰۰",
+         "۱۲۱۵۰",
+         {"117", "150", "52,5", "169,5"}},
         {"comma locale fraction",
          kCommaNarrowSpace,
          "2,5",

@@ -28,6 +28,12 @@ TEST_F(RentalLedgerTest, RecordsInvoicesIntoRunningTotals) {
                            "247.5"}));
 }
 
+TEST_F(RentalLedgerTest, ReadsChargesTypedInDigitsOfAnyScript) {
+    EXPECT_EQ(record("Ann", "7", "۱۶۹.۵", "۱۱۷", "۵۲.۵"),
+              (LedgerEntry{"Customer Ann rented car # 7.  Total Invoice: $ 169.5 \n", "117", "52.5",
+                           "169.5"}));
+}
+
 TEST_F(RentalLedgerTest, WritesTheLineFromTheTextsAsTyped) {
     struct Case {
         const char* name;

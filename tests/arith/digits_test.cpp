@@ -1,0 +1,270 @@
+// Clerks type the digits of their script: every reader takes the decimal digits of any script
+// where it takes ASCII digits, all digits of one number from one script.
+
+#include "formats.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace rental {
+namespace {
+
+using namespace rental::testing;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A reading gives either a value or a failure.
+using Reading = std::variant<double, ConversionFailure::Kind>;
+using MoneyReading = std::variant<std::int64_t, ConversionFailure::Kind>;
+
+Reading StrictReading(std::string_view text, const NumberFormat& format) {
+    try {
+        return NumberFromTextStrict(text, format);
+    } catch (const ConversionFailure& failure) {
+        return failure.kind();
+    }
+}
+
+MoneyReading MoneyReadingOf(std::string_view text, const NumberFormat& format) {
+    try {
+        return MoneyFromText(text, format).tenThousandths;
+    } catch (const ConversionFailure& failure) {
+        return failure.kind();
+    }
+}
+
+std::string Describe(const Reading& reading) {
+    if (const double* value = std::get_if<double>(&reading)) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", *value);
+        return text;
+    }
+    return std::get<ConversionFailure::Kind>(reading) == kMismatch ? "type mismatch" : "overflow";
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The scripts the counter's keyboards type digits in, by their zero; one of four bytes too.
+struct Script {
+    const char* name;
+    char32_t zero;
+};
+const Script kScripts[] = {
+    {"ASCII", U'0'},           {"Persian", U'\u06F0'},    {"Arabic-Indic", U'\u0660'},
+    {"Devanagari", U'\u0966'}, {"full-width", U'\uFF10'}, {"mathematical bold", U'\U0001D7CE'},
+};
+
+// The pattern written for a clerk: its digits in the script, its "." and "," as the format's
+// decimal and group separators; everything else as it stands.
+std::string Typed(std::string_view pattern, const Script& script, const NumberFormat& format) {
+    std::string text;
+    for (char c : pattern) {
+        if (c >= '0' && c <= '9') {
+            AppendUtf8(text, script.zero + static_cast<char32_t>(c - '0'));
+        } else if (c == '.') {
+            text += format.decimalSeparator;
+        } else if (c == ',') {
+            text += format.groupSeparator;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+// The formats of the C locale, a "." locale and a comma locale, as the user's would be read.
+struct Locale {
+    const char* name;
+    NumberFormat format;
+};
+const Locale kLocales[] = {
+    {"C", NumberFormatOfLocale("C")},
+    {"en_US", NumberFormatOfLocale("en_US.UTF-8")},
+    {"de_DE", NumberFormatOfLocale("de_DE.UTF-8")},
+};
+
+// Halfway between 1 and the next double: only the digits beyond the first 19 decide.
+const std::string kHalfAfterOne = "1.00000000000000011102230246251565404236316680908203125";
+
+TEST(DigitsOfAnyScript, StrictReaderReadsEveryScriptInEveryLocale) {
+    struct Case {
+        const char* name;
+        std::string pattern;
+        Reading expected;
+    };
+    const Case cases[] = {
+        {"days", "3", 3.0},
+        {"reading", "12150", 12150.0},
+        {"signed fraction in blanks", " -169.5\t", -169.5},
+        {"below one", "+0.35", 0.35},
+        {"grouped", "12,150.75", 12150.75},
+        {"two groups", "1,234,567", 1234567.0},
+        {"fraction alone", ".5", 0.5},
+        {"exponent", "1.5e3", 1500.0},
+        {"negative exponent", "25E-1", 2.5},
+        {"zeros before a digit", "000000000000000000000042", 42.0},
+        {"beyond 19 digits", kHalfAfterOne, 1.0},
+        {"past halfway beyond 19 digits", kHalfAfterOne + "1", std::nextafter(1.0, 2.0)},
+        {"largest double", "1.7976931348623157e308", DBL_MAX},
+        {"400 digits", "1" + std::string(399, '0'), kOverflow},
+        {"huge exponent", "1e400", kOverflow},
+        {"tiny exponent", "1e-400", 0.0},
+        {"two groups in a row", "1,,000", kMismatch},
+        {"group after the last digit", "5,", kMismatch},
+        {"group before the first digit", ",5", kMismatch},
+        {"group before the point", "1,.5", kMismatch},
+        {"two points", "1.2.3", kMismatch},
+        {"exponent without digits", "1e", kMismatch},
+        {"exponent sign only", "1e+", kMismatch},
+        {"word after", "3 days", kMismatch},
+    };
+    for (const Locale& locale : kLocales) {
+        for (const Script& script : kScripts) {
+            for (const Case& c : cases) {
+                const std::string text = Typed(c.pattern, script, locale.format);
+                const Reading read = StrictReading(text, locale.format);
+                EXPECT_EQ(read, c.expected) << locale.name << ", " << script.name << ", " << c.name
+                                            << " \"" << text << "\": gave " << Describe(read);
+            }
+        }
+    }
+}
+
+TEST(DigitsOfAnyScript, MoneyReaderReadsEveryScriptInEveryLocale) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        const char* name;
+        std::string pattern;
+        MoneyReading expected;
+    };
+    const Case cases[] = {
+        {"total", "169.5", 1695000},
+        {"grouped", "12,000.25", 120002500},
+        {"tie to even", "0.00015", 2},
+        {"largest", "922337203685477.5807", kMax},
+        {"beyond 19 digits, rounds to the largest", "922337203685477.58074", kMax},
+        {"beyond 19 digits, ties beyond the largest", "922337203685477.58075", kOverflow},
+        {"long fraction", "1." + std::string(100, '0') + "1", 10000},
+        {"exponent", "1.5E+3", 15000000},
+        {"group before the point", "1,.5", kMismatch},
+    };
+    for (const Locale& locale : kLocales) {
+        for (const Script& script : kScripts) {
+            for (const Case& c : cases) {
+                const std::string text = Typed(c.pattern, script, locale.format);
+                EXPECT_EQ(MoneyReadingOf(text, locale.format), c.expected)
+                    << locale.name << ", " << script.name << ", " << c.name << " \"" << text
+                    << "\"";
+            }
+        }
+    }
+}
+
+TEST(DigitsOfAnyScript, LenientReaderReadsEveryScript) {
+    struct Case {
+        const char* name;
+        std::string pattern; // "." stays the decimal separator, "," stays a comma
+        double expected;
+    };
+    const Case cases[] = {
+        {"reading", "12000", 12000},
+        {"blank inside", "12 150", 12150},
+        {"blanks of every kind", " 1 2\t3\n4 ", 1234},
+        {"comma ends", "1,234", 1},
+        {"second point ends", "3.5.6", 3.5},
+        {"blank after sign", "- 7", -7},
+        {"spaced exponent", "1 e 3", 1000},
+        {"exponent without digits", "1e", 1},
+        {"exponent then letters", "2E-1x", 0.2},
+        {"huge exponent", "1e400", kInf},
+        {"beyond 15 digits", "1" + std::string(30, '0') + "e-30", 1},
+    };
+    for (const Script& script : kScripts) {
+        for (const Case& c : cases) {
+            // The lenient reader's separators are fixed: the C locale's pattern is the text.
+            const std::string text = Typed(c.pattern, script, kDotComma);
+            EXPECT_EQ(NumberFromTextLenient(text), c.expected)
+                << script.name << ", " << c.name << " \"" << text << "\"";
+        }
+    }
+}
+
+// All digits of one number are of one script: a change of script makes the strict readers'
+// text no number and ends the lenient reader's number, as any other character does.
+TEST(DigitsOfAnyScript, OneNumberHoldsOneScript) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Reading strict;
+        double lenient;
+    };
+    const Case cases[] = {
+        {"Persian", "۱۲۱۵۰", 12150.0, 12150},
+        {"Arabic-Indic", "١٢٫٥", kMismatch, 12}, // "٫" is a separator only where a locale says so
+        {"Persian then ASCII", "۱۲3", kMismatch, 12},
+        {"ASCII then Persian", "12۳", kMismatch, 12},
+        // The two look alike but are two scripts of ten digits each.
+        {"Persian then Arabic-Indic", "۱٢", kMismatch, 1},
+        {"script change after a group", "۱,٢٣٤", kMismatch, 1},
+        {"script change after the point", "۱.5", kMismatch, 1},
+        {"ASCII exponent of a Persian number", "۱e3", kMismatch, 1},
+        {"Persian exponent of an ASCII number", "1e۳", kMismatch, 1},
+        {"Devanagari exponent of a Devanagari number", "१e-२", 0.01, 0.01},
+        // Mathematical bold 9 and double-struck 0 stand side by side, in two sets of ten.
+        {"neighbouring sets", "𝟗𝟘", kMismatch, 9},
+        {"full-width point", "１２．５", kMismatch, 12},
+        {"full-width minus", "－１", kMismatch, 0},
+        {"full-width exponent letter", "１ｅ３", kMismatch, 1},
+        {"superscript is no decimal digit", "²", kMismatch, 0},
+        {"roman numeral is no decimal digit", "Ⅻ", kMismatch, 0},
+        {"half a Persian digit", "\xDB", kMismatch, 0},
+        {"half a Persian digit after one", "۱\xDB", kMismatch, 1},
+        {"half a four-byte digit", "\xF0\x9D\x9F", kMismatch, 0},
+        {"overlong ASCII 1", "\xC0\xB1", kMismatch, 0},
+        {"overlong Persian 1", "\xE0\x9B\xB1", kMismatch, 0},
+        {"continuation byte alone", "\xB1", kMismatch, 0},
+    };
+    for (const Case& c : cases) {
+        const Reading read = StrictReading(c.text, kDotComma);
+        EXPECT_EQ(read, c.strict) << c.name << ": gave " << Describe(read);
+        EXPECT_EQ(NumberFromTextLenient(c.text), c.lenient) << c.name;
+        const MoneyReading money = MoneyReadingOf(c.text, kDotComma);
+        if (std::holds_alternative<ConversionFailure::Kind>(c.strict)) {
+            EXPECT_EQ(money, MoneyReading(kMismatch)) << c.name;
+        }
+    }
+}
+
+// Where a locale writes Arabic separators, they go with Arabic-Indic digits.
+TEST(DigitsOfAnyScript, ArabicSeparatorsStandBetweenArabicIndicDigits) {
+    const NumberFormat arabic{"\u066B", "\u066C"};
+    EXPECT_EQ(NumberFromTextStrict("١٬٢٣٤٫٥", arabic), 1234.5);
+    EXPECT_EQ(MoneyFromText("١٬٢٣٤٫٥", arabic).tenThousandths, 12345000);
+    EXPECT_EQ(FailureOf([&] { NumberFromTextStrict("١٬٢٣٤٫5", arabic); }), kMismatch);
+    EXPECT_EQ(FailureOf([&] { NumberFromTextStrict("١٬٬٢", arabic); }), kMismatch);
+}
+
+} // namespace
+} // namespace rental
