@@ -2,6 +2,7 @@
 // must hold for any input: no crash, no sanitizer report, and the round trips below.
 
 #include "arith/conversions.h"
+#include "arith/decimal.h"
 #include "arith/invoice.h"
 #include "arith/ledger.h"
 
@@ -13,6 +14,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace {
 
@@ -116,11 +118,84 @@ void CheckInvoiceText(const std::string& text, const NumberFormat& format) {
                 [&] { return rental::NumberFromTextStrict(text, format); });
 }
 
+// Appends a code point beyond ASCII in UTF-8.
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+// The text with each of its digits moved to the script whose zero is given (beyond ASCII), or
+// nothing where its digits are of two scripts: moved to one, a mix would read otherwise.
+std::optional<std::string> MovedToScript(const std::string& text, char32_t zero) {
+    std::string moved;
+    char32_t source = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (const auto digit = rental::detail::DigitAt(text, at)) {
+            if (source != 0 && digit->zero != source) {
+                return std::nullopt;
+            }
+            source = digit->zero;
+            AppendUtf8(moved, zero + digit->value);
+            at += digit->length;
+        } else {
+            moved += text[at++];
+        }
+    }
+    return moved;
+}
+
+// A reading's value, or the kind of its failure.
+template <class Conversion> auto OutcomeOf(Conversion&& conversion) {
+    using Outcome = std::variant<decltype(conversion()), ConversionFailure::Kind>;
+    try {
+        return Outcome(conversion());
+    } catch (const ConversionFailure& failure) {
+        return Outcome(failure.kind());
+    }
+}
+
+// Digits of another script read exactly as the same digits in the text's own script do. No
+// reading gives a NaN or a negative zero, so equal outcomes are equal readings.
+void CheckOtherScript(const std::string& text, char32_t zero, const NumberFormat& format) {
+    const auto moved = MovedToScript(text, zero);
+    if (!moved) {
+        return;
+    }
+    auto strict = [&](const std::string& t) {
+        return OutcomeOf([&] { return rental::NumberFromTextStrict(t, format); });
+    };
+    if (strict(text) != strict(*moved)) {
+        Fail("strict reading differs in another script", *moved);
+    }
+    if (rental::NumberFromTextLenient(text) != rental::NumberFromTextLenient(*moved)) {
+        Fail("lenient reading differs in another script", *moved);
+    }
+    auto money = [&](const std::string& t) {
+        return OutcomeOf([&] { return rental::MoneyFromText(t, format); });
+    };
+    if (money(text) != money(*moved)) {
+        Fail("money reading differs in another script", *moved);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    const NumberFormat& format = kFormats[input.ConsumeIntegralInRange<std::size_t>(0, 3)];
+    // One byte picks the format (as its own byte always has) and a script beyond ASCII.
+    const auto selector = input.ConsumeIntegral<std::uint8_t>();
+    const NumberFormat& format = kFormats[selector % 4];
+    const auto zeros = rental::detail::DigitZeros();
+    const char32_t otherScript = zeros[1 + selector / 4 % (zeros.size() - 1)];
     const std::string first = input.ConsumeRandomLengthString();
     const std::string second = input.ConsumeRandomLengthString();
     const std::string third = input.ConsumeRemainingBytesAsString();
@@ -139,6 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const auto amount = MayConvert([&] { return rental::MoneyFromText(*text, format); })) {
             CheckMoney(*amount, format);
         }
+        CheckOtherScript(*text, otherScript, format);
     }
 
     // The raw bytes as a double and as amounts of money.
