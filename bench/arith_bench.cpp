@@ -114,6 +114,11 @@ BENCHMARK_CAPTURE(BM_MoneyFromText, long_fraction, std::string("0.33333333333333
 BENCHMARK_CAPTURE(BM_from_chars, megabyte, kMegabyte);
 BENCHMARK_CAPTURE(BM_NumberFromTextStrict, megabyte, kMegabyte);
 BENCHMARK_CAPTURE(BM_NumberFromTextLenient, megabyte, kMegabyte);
+// The same readings typed in Persian digits, two bytes each.
+BENCHMARK_CAPTURE(BM_NumberFromTextStrict, persian_reading, std::string("۱۲۱۵۰"));
+BENCHMARK_CAPTURE(BM_NumberFromTextLenient, persian_reading, std::string("۱۲۱۵۰"));
+BENCHMARK_CAPTURE(BM_NumberFromTextStrict, persian_charge, std::string("۱۶۹.۵"));
+BENCHMARK_CAPTURE(BM_MoneyFromText, persian_charge, std::string("۱۶۹.۵"));
 
 // Writers beside std::to_chars on the same values.
 BENCHMARK_CAPTURE(BM_to_chars_shortest, charge, 52.5);
