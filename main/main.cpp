@@ -6,15 +6,22 @@
 #include "windows/platform_choice.h"
 #include "windows/program_icon.h"
 #include "windows/rental_summary_window.h"
+#include "windows/single_counter.h"
 
 #include <QApplication>
 #include <QPointer>
 
 int main(int argc, char* argv[]) {
-    ChooseX11OnWayland(); // before Qt picks its platform
+    ChooseX11OnWayland();                                      // before Qt picks its platform
+    const LaunchToken launch = LaunchToken::FromEnvironment(); // before Qt takes it
     QApplication application(argc, argv);
     // Ties the windows to the installed desktop file: its name and icon in the task switcher.
     QGuiApplication::setDesktopFileName(QStringLiteral(RENTAL_APPLICATION_ID));
+    // One counter per desktop session: a second start brings the running one forward.
+    SingleCounter counter(QStringLiteral(RENTAL_APPLICATION_ID), launch);
+    if (counter.start() == SingleCounter::Start::HandedOver) {
+        return 0;
+    }
     RegisterFontSubstitutes();
     QApplication::setWindowIcon(ProgramIcon());
 
@@ -22,6 +29,13 @@ int main(int argc, char* argv[]) {
     // Once closed it cannot be reopened; it goes with its ledger.
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
+    counter.SetActivationHandler([&window](const LaunchToken& token) {
+        // The customer window, or the summary once the customer window is closed.
+        QWidget* shown = window ? static_cast<QWidget*>(window) : frmSummaryPage::Existing();
+        if (shown != nullptr) {
+            BringForward(*shown, token);
+        }
+    });
     const int status = QApplication::exec();
 
     // Windows still open when Exit ended the loop, or closed but not yet deleted.

@@ -1,0 +1,151 @@
+#!/usr/bin/python3
+"""One counter per desktop session: a second start hands over to the running counter.
+
+Records Ann's rental, types and calculates a second one, makes another program's window the
+active one, then starts the program again: the second start must end with status 0, leaving
+one customer window and one summary, the running counter's fields, figures, printed lines and
+totals as they were, and its customer window the active one. Once the customer window is
+closed, a further start brings the summary forward instead.
+
+Usage: single_counter_drive.py path/to/rental-counter LOG, on an X session with a window
+manager, a session bus and its accessibility bus (single_counter_test.sh sets them up)."""
+
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+from atspi_driver import (
+    CUSTOMER,
+    RENTAL,
+    SUMMARY,
+    WAIT_SECONDS,
+    Checks,
+    Failure,
+    Program,
+    text_of,
+    wait_for,
+)
+
+FIGURE_CAPTIONS = [
+    (CUSTOMER, "Daily Charge ($39 per day)"),
+    (CUSTOMER, "Total mileage"),
+    (CUSTOMER, "Mileage charge ($0.35 per mile)"),
+    (CUSTOMER, "Total rental charge"),
+    (SUMMARY, "Total Daily Rental Income"),
+    (SUMMARY, "Total Mileage Income"),
+    (SUMMARY, "Total Rental Income"),
+]
+
+
+def x_windows(title):
+    """The X window ids of the visible windows with exactly this title."""
+    found = subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+        capture_output=True, text=True, timeout=WAIT_SECONDS,
+    )
+    return found.stdout.split()
+
+
+def active_x_window():
+    found = subprocess.run(
+        ["xdotool", "getactivewindow"], capture_output=True, text=True, timeout=WAIT_SECONDS
+    )
+    return found.stdout.strip()
+
+
+def what_the_counter_holds(reader):
+    """Every field, figure, printed line and total, as a screen reader reads them."""
+    return {
+        "fields": [text_of(reader.field(caption)) for caption in RENTAL],
+        "figures": [reader.figure(window, caption).name for window, caption in FIGURE_CAPTIONS],
+        "lines": text_of(reader.print_area()),
+    }
+
+
+class OtherProgram:
+    """Another program's window, made the active one, as the clerk's other work would be."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(["xmessage", "-name", "other-program", "another program"])
+        self.window = wait_for("another program's window", lambda: (x_windows("other-program") or [None])[0])
+        subprocess.run(["xdotool", "windowactivate", self.window], timeout=WAIT_SECONDS)
+        wait_for("another program's window to be active", lambda: active_x_window() == self.window)
+
+    def end(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def start_again(program, checks, case):
+    """Starts the program a second time; it must hand over and end with status 0."""
+    started = time.monotonic()
+    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8")
+    try:
+        status = subprocess.run([program], env=environment, timeout=WAIT_SECONDS).returncode
+    except subprocess.TimeoutExpired:
+        status = "still running"
+    print(f"NOTE: {case}: the second start ended after {time.monotonic() - started:.2f} s")
+    checks.equal(f"{case}: the second start ends with status 0", status, 0)
+
+
+def main(program, log):
+    checks = Checks()
+    reader = None
+    other = None
+    try:
+        reader = Program(program, log=log)
+        customer = reader.window(pyatspi.ROLE_FRAME, CUSTOMER)
+        reader.type_rental()
+        reader.press(customer, "Calculate")
+        reader.press(customer, "Clear")
+        wait_for("Ann's line in the summary", lambda: text_of(reader.print_area()))
+        reader.type_rental({"Customer Name": "Bob", "Car #": "12", "Days rented": "2"})
+        reader.press(customer, "Calculate")
+        wait_for("Bob's invoice", lambda: reader.figure(CUSTOMER, "Total rental charge").name == "78")
+        before = what_the_counter_holds(reader)
+        print(f"NOTE: the counter holds {before}")
+        customer_x = x_windows(CUSTOMER)
+        summary_x = x_windows(SUMMARY)
+
+        other = OtherProgram()
+        start_again(program, checks, "another program active")
+        checks.eventually("the running counter's customer window is active", active_x_window,
+                          customer_x[0] if customer_x else "a customer window")
+        checks.eventually(
+            "screen readers hear the customer window become active",
+            lambda: customer.getState().contains(pyatspi.STATE_ACTIVE),
+            True,
+        )
+        checks.equal("one customer window", x_windows(CUSTOMER), customer_x)
+        checks.equal("one summary", x_windows(SUMMARY), summary_x)
+        checks.equal("the running counter still runs", reader.process.poll(), None)
+        checks.equal("fields, figures, lines and totals are as they were",
+                     what_the_counter_holds(reader), before)
+
+        # Without its customer window, the counter's summary comes forward.
+        subprocess.run(["wmctrl", "-i", "-c", customer_x[0]], timeout=WAIT_SECONDS)
+        wait_for("the customer window to close", lambda: not x_windows(CUSTOMER))
+        subprocess.run(["xdotool", "windowactivate", other.window], timeout=WAIT_SECONDS)
+        wait_for("another program's window to be active", lambda: active_x_window() == other.window)
+        start_again(program, checks, "customer window closed")
+        checks.eventually("the running counter's summary is active", active_x_window, summary_x[0])
+        checks.equal("still no customer window", x_windows(CUSTOMER), [])
+
+        subprocess.run(["wmctrl", "-i", "-c", summary_x[0]], timeout=WAIT_SECONDS)
+        checks.equal("closing the summary ends the counter", reader.wait(), 0)
+    except (Failure, GLib.Error, subprocess.SubprocessError, IndexError) as failure:
+        checks.failure(failure)
+    finally:
+        if other is not None:
+            other.end()
+        if reader is not None:
+            reader.end()
+    return checks.verdict()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], sys.argv[2]))
