@@ -4,9 +4,11 @@
 # lintian passes it, its program is hardened, `dpkg -i` installs it, the program starts as its
 # desktop file's Exec line says under Xvfb with Openbox and shows the customer information
 # window with its icon at several sizes and the class the desktop file names, and `dpkg -r`
-# takes it all away again, also when a step fails. Every step that fails says so in a FAIL
-# line. Needs root (or sudo), Xvfb, openbox, xdotool, x11-utils, imagemagick, python3, lintian
-# and binutils.
+# takes it all away again, also when a step fails. Launched through the session bus (gio
+# launch, as desktops launch a DBusActivatable entry) it starts once: a second launch brings
+# the running counter forward. Every step that fails says so in a FAIL
+# line. Needs root (or sudo), Xvfb, openbox, xdotool, x11-utils, imagemagick, python3, lintian,
+# binutils, dbus and gio (libglib2.0-bin).
 set -uo pipefail
 dist=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -130,6 +132,32 @@ fi
 kill "$program_pid" 2>/dev/null
 wait "$program_pid" 2>/dev/null
 program_pid=""
+
+# Started as a desktop that honours DBusActivatable starts it: through the session bus, which
+# starts the program from the installed service file. A second launch finds the counter
+# running and brings it forward; no second counter opens.
+bus_owner_pid() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$id" 2>/dev/null |
+        awk '/uint32/ {print $2}'
+}
+gio launch "$desktop" || fail "gio launch of $desktop failed"
+if window=$(wait_for_window "Customer Information Page"); then
+    program_pid=$(bus_owner_pid) # the session bus's child, ended by the trap if need be
+    check "the session bus started the counter under its application ID" \
+        "$([ -n "$program_pid" ] && echo started)" started
+    gio launch "$desktop"
+    check "a second launch from the menu ends well" "$?" 0
+    check_eventually "a second launch from the menu brings the counter forward" "$window" \
+        xdotool getactivewindow
+    check_eventually "a second launch from the menu opens no second counter" "$window" \
+        windows_titled "Customer Information Page"
+    check "the same counter still holds the name" "$(bus_owner_pid)" "$program_pid"
+    kill "$program_pid" 2>/dev/null
+    program_pid=""
+else
+    fail "launched through D-Bus, the installed program showed no customer information window"
+fi
 
 echo "removing $package"
 dpkg_waiting_for_lock -r "$package" || fail "dpkg -r failed"

@@ -28,6 +28,7 @@ expected=(
     "usr/bin/$executable"
     "usr/share/applications/$id.desktop"
     "usr/share/metainfo/$id.metainfo.xml"
+    "usr/share/dbus-1/services/$id.service"
     "usr/share/icons/hicolor/scalable/apps/$id.svg"
     "usr/share/man/man1/$executable.1.gz"
     "usr/share/doc/rental-counter/copyright"
@@ -45,6 +46,11 @@ diff <(printf '%s\n' "${expected[@]}" | sort) \
 [ "$(desktop_value "$desktop" Icon)" = "$id" ] || fail "Icon is not $id"
 [ "$(desktop_value "$desktop" StartupWMClass)" = "$executable" ] ||
     fail "StartupWMClass is not the windows' class, $executable"
+[ "$(desktop_value "$desktop" DBusActivatable)" = true ] || fail "the desktop file is not DBusActivatable"
+service=$prefix/usr/share/dbus-1/services/$id.service
+grep -qx "Name=$id" "$service" || fail "the D-Bus service file does not name $id"
+grep -qx "Exec=/usr/bin/$executable" "$service" ||
+    fail "the D-Bus service file does not start /usr/bin/$executable"
 grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo's id is not $id"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $id.desktop"
