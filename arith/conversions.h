@@ -29,38 +29,20 @@ struct Money {
     friend constexpr auto operator<=>(Money, Money) = default;
 };
 
-/// Which figure of a rental a failed conversion belongs to, where the caller knows it.
-enum class Figure {
-    Unknown,
-    DaysRented,
-    OdometerReadings,
-    DailyCharge,
-    MileageCharge,
-    TotalRentalCharge,
-    DailyRentalIncome,
-    MileageIncome,
-    RentalIncome,
-};
-
 /// Raised when a text is not a number or a value does not fit its type.
 class ConversionFailure : public std::exception {
 public:
     enum class Kind { TypeMismatch, Overflow };
 
-    explicit ConversionFailure(Kind kind, Figure figure = Figure::Unknown) noexcept
-        : kind_(kind)
-        , figure_(figure) {}
+    explicit ConversionFailure(Kind kind) noexcept
+        : kind_(kind) {}
 
     Kind kind() const noexcept { return kind_; }
-    /// The figure being computed or read when the conversion failed.
-    Figure figure() const noexcept { return figure_; }
-    void setFigure(Figure figure) noexcept { figure_ = figure; }
 
     const char* what() const noexcept override;
 
 private:
     Kind kind_;
-    Figure figure_;
 };
 
 /// The whole text as one number (blanks around it, locale separators); raises on anything else.

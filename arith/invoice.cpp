@@ -10,27 +10,34 @@ using detail::ForFigure;
 InvoiceTexts CalculateInvoice(std::string_view daysText, std::string_view startReadingText,
                               std::string_view endReadingText, const NumberFormat& format) {
     InvoiceTexts invoice;
-    invoice.dailyCharge = ForFigure(Figure::DaysRented, [&] {
+    invoice.dailyCharge = ForFigure(Step::Calculate, Figure::DaysRented, Figure::DaysRented, [&] {
         return TextFromNumber(Finite(NumberFromTextStrict(daysText, format) * DailyRate), format);
     });
     // Readings are read leniently: an empty or unreadable one counts as 0.
-    invoice.totalMileage = ForFigure(Figure::OdometerReadings, [&] {
-        const double start = NumberFromTextLenient(startReadingText);
-        const double end = NumberFromTextLenient(endReadingText);
-        return TextFromNumber(Finite(end - start), format);
-    });
+    invoice.totalMileage =
+        ForFigure(Step::Calculate, Figure::OdometerReadings, Figure::OdometerReadings, [&] {
+            const double start = NumberFromTextLenient(startReadingText);
+            const double end = NumberFromTextLenient(endReadingText);
+            return TextFromNumber(Finite(end - start), format);
+        });
     // Later steps read the texts on display, not the unrounded numbers.
-    invoice.mileageCharge = ForFigure(Figure::OdometerReadings, [&] {
-        const double mileage = NumberFromTextStrict(invoice.totalMileage, format);
-        return TextFromNumber(Finite(mileage * MileageRate), format);
-    });
+    invoice.mileageCharge =
+        ForFigure(Step::Calculate, Figure::OdometerReadings, Figure::OdometerReadings, [&] {
+            const double mileage = NumberFromTextStrict(invoice.totalMileage, format);
+            return TextFromNumber(Finite(mileage * MileageRate), format);
+        });
     // The strict reader honours the locale's decimal separator, which the charges were
     // written with; the lenient one would read "52,5" as 52.
-    invoice.totalRentalCharge = ForFigure(Figure::TotalRentalCharge, [&] {
-        const double daily = NumberFromTextStrict(invoice.dailyCharge, format);
-        const double mileage = NumberFromTextStrict(invoice.mileageCharge, format);
-        return TextFromNumber(Finite(daily + mileage), format);
-    });
+    const auto largerCharge = [&] {
+        return detail::TypedFigureOfLargerCharge(invoice.dailyCharge, invoice.mileageCharge,
+                                                 format);
+    };
+    invoice.totalRentalCharge =
+        ForFigure(Step::Calculate, Figure::TotalRentalCharge, largerCharge, [&] {
+            const double daily = NumberFromTextStrict(invoice.dailyCharge, format);
+            const double mileage = NumberFromTextStrict(invoice.mileageCharge, format);
+            return TextFromNumber(Finite(daily + mileage), format);
+        });
     return invoice;
 }
 

@@ -3,7 +3,7 @@
 // The invoice of one rental, computed as a chain over texts: each step writes the
 // text the window shows, and later steps read earlier results back from those texts.
 
-#include "arith/conversions.h"
+#include "arith/invoice_failure.h"
 
 #include <string>
 #include <string_view>
@@ -25,8 +25,8 @@ struct InvoiceTexts {
     friend bool operator==(const InvoiceTexts&, const InvoiceTexts&) = default;
 };
 
-/// The invoice for the typed days and odometer readings; raises the first step's failure,
-/// tagged with the figure at fault.
+/// The invoice for the typed days and odometer readings; raises the first failing step's
+/// InvoiceFailure (Step::Calculate).
 InvoiceTexts CalculateInvoice(std::string_view daysText, std::string_view startReadingText,
                               std::string_view endReadingText,
                               const NumberFormat& format = UserNumberFormat());

@@ -12,19 +12,24 @@ LedgerEntry RentalLedger::RecordInvoice(std::string_view nameText, std::string_v
                                         std::string_view mileageChargeText,
                                         const NumberFormat& format) {
     // Everything is computed first and stored last, so that a failure changes nothing.
-    const Money invoiceTotal = ForFigure(Figure::TotalRentalCharge,
+    const auto largerCharge = [&] {
+        return detail::TypedFigureOfLargerCharge(dailyChargeText, mileageChargeText, format);
+    };
+    const Money invoiceTotal = ForFigure(Step::Record, Figure::TotalRentalCharge, largerCharge,
                                          [&] { return MoneyFromText(totalChargeText, format); });
-    const Money invoiceDaily =
-        ForFigure(Figure::DailyCharge, [&] { return MoneyFromText(dailyChargeText, format); });
+    const Money invoiceDaily = ForFigure(Step::Record, Figure::DailyCharge, Figure::DaysRented,
+                                         [&] { return MoneyFromText(dailyChargeText, format); });
     const Money invoiceMileage =
-        ForFigure(Figure::MileageCharge, [&] { return MoneyFromText(mileageChargeText, format); });
+        ForFigure(Step::Record, Figure::MileageCharge, Figure::OdometerReadings,
+                  [&] { return MoneyFromText(mileageChargeText, format); });
 
-    const Money incomeDaily = ForFigure(Figure::DailyRentalIncome,
+    const Money incomeDaily = ForFigure(Step::Record, Figure::DailyRentalIncome, Figure::DaysRented,
                                         [&] { return AddMoney(curIncomeDaily, invoiceDaily); });
-    const Money incomeMileage = ForFigure(
-        Figure::MileageIncome, [&] { return AddMoney(curIncomeMileage, invoiceMileage); });
-    const Money incomeTotal =
-        ForFigure(Figure::RentalIncome, [&] { return AddMoney(curIncomeTotal, invoiceTotal); });
+    const Money incomeMileage =
+        ForFigure(Step::Record, Figure::MileageIncome, Figure::OdometerReadings,
+                  [&] { return AddMoney(curIncomeMileage, invoiceMileage); });
+    const Money incomeTotal = ForFigure(Step::Record, Figure::RentalIncome, largerCharge,
+                                        [&] { return AddMoney(curIncomeTotal, invoiceTotal); });
 
     LedgerEntry entry;
     entry.summaryLine.append("Customer ")

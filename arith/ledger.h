@@ -2,7 +2,7 @@
 
 // The running income of every invoice recorded since the program started.
 
-#include "arith/conversions.h"
+#include "arith/invoice_failure.h"
 
 #include <string>
 #include <string_view>
@@ -22,7 +22,8 @@ struct LedgerEntry {
 class RentalLedger {
 public:
     /// Records one invoice from the charge texts on display. All or nothing: when a charge
-    /// is not a number or a total would leave the Money range, it raises and changes nothing.
+    /// is not a number or a total would leave the Money range, it raises the InvoiceFailure
+    /// (Step::Record) and changes nothing.
     LedgerEntry RecordInvoice(std::string_view nameText, std::string_view carText,
                               std::string_view totalChargeText, std::string_view dailyChargeText,
                               std::string_view mileageChargeText,

@@ -146,8 +146,12 @@ void frmIndividualRecord::Exit() {
     QCoreApplication::exit(0);
 }
 
-QString frmIndividualRecord::TextOfFigure(rental::Figure figure) const {
-    switch (figure) {
+QString frmIndividualRecord::TextOfFigure(const rental::ConversionFailure& failure) const {
+    const auto* invoice = dynamic_cast<const rental::InvoiceFailure*>(&failure);
+    if (invoice == nullptr) {
+        return {};
+    }
+    switch (invoice->figure()) {
     case rental::Figure::DaysRented:
         return txtDaysRented_->text();
     case rental::Figure::DailyCharge:
@@ -162,27 +166,23 @@ QString frmIndividualRecord::TextOfFigure(rental::Figure figure) const {
 }
 
 QWidget* frmIndividualRecord::PlaceToFix(const rental::ConversionFailure& failure) const {
-    const bool overflow = failure.kind() == rental::ConversionFailure::Kind::Overflow;
-    switch (failure.figure()) {
-    case rental::Figure::OdometerReadings:
-        return txtOdometerStart_;
-    case rental::Figure::DailyCharge:
-    case rental::Figure::MileageCharge:
-    case rental::Figure::TotalRentalCharge:
-        // Nothing calculated, or a charge that is not an amount: the message says Calculate.
-        if (!overflow) {
-            return cmdCalculate_;
-        }
-        break;
-    default:
-        break;
+    const auto* invoice = dynamic_cast<const rental::InvoiceFailure*>(&failure);
+    if (invoice == nullptr) {
+        return txtDaysRented_;
     }
-    // Days rented, and every figure too large: the message sends the clerk to the days.
-    return txtDaysRented_;
+    // Nothing calculated, or a charge that is not an amount: the message says Calculate.
+    if (invoice->step() == rental::Step::Record &&
+        invoice->kind() == rental::ConversionFailure::Kind::TypeMismatch) {
+        return cmdCalculate_;
+    }
+    // Otherwise the field whose figure is at fault: a total's is the one behind its larger
+    // charge.
+    return invoice->typedFigure() == rental::Figure::OdometerReadings ? txtOdometerStart_
+                                                                      : txtDaysRented_;
 }
 
 void frmIndividualRecord::ReportFailure(const rental::ConversionFailure& failure) {
-    reportFailure_(FailureMessage(failure, TextOfFigure(failure.figure())));
+    reportFailure_(FailureMessage(failure, TextOfFigure(failure)));
     // Once the message is closed, the clerk is where the message says to look, with the
     // field's text selected to type over.
     QWidget* place = PlaceToFix(failure);

@@ -15,7 +15,6 @@
 namespace rental {
 class ConversionFailure;
 class RentalLedger;
-enum class Figure;
 } // namespace rental
 
 class FigureLabel;
@@ -42,7 +41,8 @@ private:
     void ReportFailure(const rental::ConversionFailure& failure);
     /// Where the clerk fixes what the failure's message names: a field or Calculate.
     QWidget* PlaceToFix(const rental::ConversionFailure& failure) const;
-    QString TextOfFigure(rental::Figure figure) const;
+    /// The text on screen of the figure the failure names (empty where it names none).
+    QString TextOfFigure(const rental::ConversionFailure& failure) const;
 
     std::unique_ptr<rental::RentalLedger> ledger_; // the running totals, for the whole run
     FailureReporter reportFailure_;

@@ -5,6 +5,8 @@
 
 using rental::ConversionFailure;
 using rental::Figure;
+using rental::InvoiceFailure;
+using rental::Step;
 
 namespace {
 
@@ -39,7 +41,12 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
     const bool overflow = failure.kind() == ConversionFailure::Kind::Overflow;
     const QString recalculate = QStringLiteral(
         "Check the days rented and the odometer readings, then press Calculate again.");
-    switch (failure.figure()) {
+    const auto* invoice = dynamic_cast<const InvoiceFailure*>(&failure);
+    if (invoice == nullptr) {
+        return overflow ? QStringLiteral("A figure is too large. %1").arg(recalculate)
+                        : QStringLiteral("A figure is not a number. %1").arg(recalculate);
+    }
+    switch (invoice->figure()) {
     case Figure::DaysRented:
         return overflow ? QStringLiteral("Days rented is too large a number to charge for. "
                                          "Type the number of days, for example 3.")
@@ -54,10 +61,15 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
     case Figure::DailyCharge:
     case Figure::MileageCharge:
     case Figure::TotalRentalCharge:
+        if (overflow && invoice->step() == Step::Calculate) {
+            // Beyond the range of numbers, not only of what can be recorded.
+            return QStringLiteral("The figures are too large to calculate the %1. %2")
+                .arg(ChargeName(invoice->figure()), recalculate);
+        }
         if (overflow) {
             return QStringLiteral(
                        "The %1 is too large: the largest amount that can be recorded is %2. %3")
-                .arg(ChargeName(failure.figure()), LargestAmount(), recalculate);
+                .arg(ChargeName(invoice->figure()), LargestAmount(), recalculate);
         }
         if (faultyText.isEmpty()) {
             return QStringLiteral(
@@ -65,17 +77,14 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
         }
         return QStringLiteral("The %1 shown, \"%2\", is not an amount. Press Calculate to work "
                               "out the invoice again.")
-            .arg(ChargeName(failure.figure()), faultyText);
+            .arg(ChargeName(invoice->figure()), faultyText);
     case Figure::DailyRentalIncome:
     case Figure::MileageIncome:
     case Figure::RentalIncome:
         return QStringLiteral("The %1 would go beyond the largest amount that can be kept (%2), "
                               "so this invoice was not recorded. Check its figures and press "
                               "Calculate again.")
-            .arg(ChargeName(failure.figure()), LargestAmount());
-    case Figure::Unknown:
-        break;
+            .arg(ChargeName(invoice->figure()), LargestAmount());
     }
-    return overflow ? QStringLiteral("A figure is too large. %1").arg(recalculate)
-                    : QStringLiteral("A figure is not a number. %1").arg(recalculate);
+    return {};
 }

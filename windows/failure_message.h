@@ -3,10 +3,11 @@
 // The clerk's words for a conversion that failed: what went wrong with which figure, and
 // what to do about it.
 
-#include "arith/conversions.h"
+#include "arith/invoice_failure.h"
 
 #include <QString>
 
-/// The message for the failure. faultyText is the text on screen of the figure at fault
-/// (empty when it is empty or unknown): an empty charge means nothing was calculated yet.
+/// The message for the failure (an InvoiceFailure names its step and figure; any other is
+/// told in general words). faultyText is the text on screen of the figure at fault (empty when
+/// it is empty or unknown): an empty charge means nothing was calculated yet.
 QString FailureMessage(const rental::ConversionFailure& failure, const QString& faultyText);

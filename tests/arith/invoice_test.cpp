@@ -1,3 +1,4 @@
+#include "arith/figure_step.h"
 #include "arith/invoice.h"
 #include "formats.h"
 
@@ -65,34 +66,64 @@ TEST(CalculateInvoice, ChainsTheFourFiguresThroughTheirTexts) {
     }
 }
 
+// A failing Calculate says which figure failed and which typed figure lies behind it: a total
+// too large comes from its larger charge, which at Calculate is always the daily one (the
+// mileage charge is at most 0.35 of the largest number).
 TEST(CalculateInvoice, FailsAtTheFirstStepThatFailsAndNamesItsFigure) {
+    constexpr Figure days = Figure::DaysRented;
+    constexpr Figure readings = Figure::OdometerReadings;
     struct Case {
         const char* name;
         std::string days, start, end;
         ConversionFailure::Kind kind;
         Figure figure;
+        Figure typedFigure;
     };
+    // clang-format off
     const Case cases[] = {
-        {"empty days", "", "0", "10", kMismatch, Figure::DaysRented},
-        {"days in words", "three", "0", "10", kMismatch, Figure::DaysRented},
-        {"days before readings", "", "1e400", "0", kMismatch, Figure::DaysRented},
-        {"days beyond the range", "1e400", "", "", kOverflow, Figure::DaysRented},
-        {"daily charge beyond the range", "1e307", "", "", kOverflow, Figure::DaysRented},
-        {"reading beyond the range", "1", "1e400", "0", kOverflow, Figure::OdometerReadings},
-        {"both readings beyond the range", "1", "1e400", "1e400", kOverflow,
-         Figure::OdometerReadings},
-        {"mileage rounds beyond the range", "1", "0", "1.7976931348623157e308", kOverflow,
-         Figure::OdometerReadings},
-        {"total beyond the range", "4e306", "0", "1.7e308", kOverflow, Figure::TotalRentalCharge},
+        {"empty days",                      "",      "0",    "10",                     kMismatch, days,                      days},
+        {"days in words",                   "three", "0",    "10",                     kMismatch, days,                      days},
+        {"days before readings",            "",      "1e400", "0",                     kMismatch, days,                      days},
+        {"days beyond the range",           "1e400", "",     "",                       kOverflow, days,                      days},
+        {"daily charge beyond the range",   "1e307", "",     "",                       kOverflow, days,                      days},
+        {"reading beyond the range",        "1",     "1e400", "0",                     kOverflow, readings,                  readings},
+        {"both readings beyond the range",  "1",     "1e400", "1e400",                 kOverflow, readings,                  readings},
+        {"mileage rounds beyond the range", "1",     "0",    "1.7976931348623157e308", kOverflow, readings,                  readings},
+        {"total beyond the range",          "4e306", "0",    "1.7e308",                kOverflow, Figure::TotalRentalCharge, days},
     };
+    // clang-format on
     for (const Case& c : cases) {
         try {
             CalculateInvoice(c.days, c.start, c.end, kDotComma);
             ADD_FAILURE() << c.name << ": no failure";
-        } catch (const ConversionFailure& failure) {
+        } catch (const InvoiceFailure& failure) {
             EXPECT_EQ(failure.kind(), c.kind) << c.name;
+            EXPECT_EQ(failure.step(), Step::Calculate) << c.name;
             EXPECT_EQ(failure.figure(), c.figure) << c.name;
+            EXPECT_EQ(failure.typedFigure(), c.typedFigure) << c.name;
         }
+    }
+}
+
+TEST(TypedFigureOfLargerCharge, IsTheOneBehindTheLargerMagnitude) {
+    struct Case {
+        const char* daily;
+        const char* mileage;
+        Figure expected;
+    };
+    const Case cases[] = {
+        {"117", "52.5", Figure::DaysRented},
+        {"39", "3.5E+299", Figure::OdometerReadings},
+        {"39", "-105", Figure::OdometerReadings},
+        {"-1E+300", "5E+299", Figure::DaysRented},
+        {"39", "39", Figure::DaysRented},
+        {"39", "1.79769313486232E+308", Figure::OdometerReadings}, // too large to read
+        {"1.79769313486232E+308", "1E+300", Figure::DaysRented},
+        {"", "1", Figure::OdometerReadings}, // no number is the smaller
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detail::TypedFigureOfLargerCharge(c.daily, c.mileage, kDotComma), c.expected)
+            << c.daily << " beside " << c.mileage;
     }
 }
 

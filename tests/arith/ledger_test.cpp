@@ -71,30 +71,35 @@ TEST_F(RentalLedgerTest, UsesTheLocaleSeparator) {
                            "169,5"}));
 }
 
-TEST_F(RentalLedgerTest, FailureChangesNothing) {
+// A recording that fails changes nothing, and says which figure failed and which typed
+// figure lies behind it (for a total, the one behind its larger charge).
+TEST_F(RentalLedgerTest, FailureChangesNothingAndNamesItsFigure) {
     const std::string largest = "922337203685477.5807";
+    constexpr Figure days = Figure::DaysRented;
+    constexpr Figure readings = Figure::OdometerReadings;
     struct Case {
         const char* name;
         std::string earlierTotal, earlierDaily, earlierMileage;
         std::string total, daily, mileage;
         ConversionFailure::Kind kind;
         Figure figure;
+        Figure typedFigure;
     };
+    // clang-format off
     const Case cases[] = {
-        {"nothing calculated", "1", "1", "0", "", "", "", kMismatch, Figure::TotalRentalCharge},
-        {"daily charge missing", "1", "1", "0", "169.5", "", "52.5", kMismatch,
-         Figure::DailyCharge},
-        {"mileage charge not a number", "1", "1", "0", "169.5", "117", "x", kMismatch,
-         Figure::MileageCharge},
-        {"charge beyond money", "1", "1", "0", "1E+15", "1E+15", "0", kOverflow,
-         Figure::TotalRentalCharge},
-        {"daily income leaves the range", "0", largest, "0", "0", "0.0001", "0", kOverflow,
-         Figure::DailyRentalIncome},
-        {"mileage income leaves the range", "0", "0", "-" + largest, "0", "0", "-0.0002", kOverflow,
-         Figure::MileageIncome},
-        {"rental income leaves the range", largest, "0", "0", "0.0001", "0", "0", kOverflow,
-         Figure::RentalIncome},
+        {"nothing calculated",              "1",     "1",     "0",             "",       "",       "",        kMismatch, Figure::TotalRentalCharge, days},
+        {"daily charge missing",            "1",     "1",     "0",             "169.5",  "",       "52.5",    kMismatch, Figure::DailyCharge,       days},
+        {"mileage charge not a number",     "1",     "1",     "0",             "169.5",  "117",    "x",       kMismatch, Figure::MileageCharge,     readings},
+        {"total beyond money, days behind", "1",     "1",     "0",             "1E+15",  "1E+15",  "0",       kOverflow, Figure::TotalRentalCharge, days},
+        {"total beyond money, readings behind", "1", "1",     "0",             "3.5E+299", "39",   "3.5E+299", kOverflow, Figure::TotalRentalCharge, readings},
+        {"daily charge beyond money",       "1",     "1",     "0",             "0",      "1E+15",  "0",       kOverflow, Figure::DailyCharge,       days},
+        {"mileage charge beyond money",     "1",     "1",     "0",             "0",      "0",      "1E+15",   kOverflow, Figure::MileageCharge,     readings},
+        {"daily income leaves the range",   "0",     largest, "0",             "0",      "0.0001", "0",       kOverflow, Figure::DailyRentalIncome, days},
+        {"mileage income leaves the range", "0",     "0",     "-" + largest,   "0",      "0",      "-0.0002", kOverflow, Figure::MileageIncome,     readings},
+        {"rental income leaves the range",  largest, "0",     "0",             "0.0001", "0",      "0",       kOverflow, Figure::RentalIncome,      days},
+        {"rental income, readings behind",  largest, "0",     "0",             "0.0001", "0",      "0.0001",  kOverflow, Figure::RentalIncome,      readings},
     };
+    // clang-format on
     for (const Case& c : cases) {
         RentalLedger fresh;
         ledger = fresh;
@@ -103,9 +108,11 @@ TEST_F(RentalLedgerTest, FailureChangesNothing) {
         try {
             record("Later", "2", c.total, c.daily, c.mileage);
             ADD_FAILURE() << c.name << ": no failure";
-        } catch (const ConversionFailure& failure) {
+        } catch (const InvoiceFailure& failure) {
             EXPECT_EQ(failure.kind(), c.kind) << c.name;
+            EXPECT_EQ(failure.step(), Step::Record) << c.name;
             EXPECT_EQ(failure.figure(), c.figure) << c.name;
+            EXPECT_EQ(failure.typedFigure(), c.typedFigure) << c.name;
         }
         EXPECT_TRUE(ledger == before) << c.name;
     }

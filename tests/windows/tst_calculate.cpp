@@ -52,32 +52,37 @@ private slots:
         QCOMPARE(customer.results(), (QStringList{"78", "0", "0", "78"}));
     }
 
-    // A failure is reported once, and the labels keep the previous invoice.
+    // A failure is reported once, the labels keep the previous invoice, and the focus goes to
+    // the field whose figure is at fault, its text selected to type over.
     void failure_data() {
         QTest::addColumn<QString>("days");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
         const QString notNumber =
             "Days rented is not a number. Type the number of days, for example 3.";
         const QString tooManyDays = "Days rented is too large a number to charge for. Type the "
                                     "number of days, for example 3.";
         const QString readingsTooLarge = "The odometer readings are too large to work out the "
                                          "mileage. Check the beginning and ending readings.";
+        // Beyond the range of numbers: a limit of calculating, not of recording.
         const QString totalTooLarge =
-            "The total rental charge is too large: the largest amount that can be recorded is "
-            "922337203685477.5807. Check the days rented and the odometer readings, then press "
-            "Calculate again.";
+            "The figures are too large to calculate the total rental charge. Check the days "
+            "rented and the odometer readings, then press Calculate again.";
+        const QString days = "txtDaysRented";
+        const QString start = "txtOdometerStart";
         // clang-format off
-        //             row name                                   days       start      end       message
-        QTest::newRow("empty days")                           << ""       << "0"      << "10"   << notNumber;
-        QTest::newRow("days in words")                        << "3 days" << "0"      << "10"   << notNumber;
-        QTest::newRow("days only blanks")                     << "   "    << "0"      << "10"   << notNumber;
-        QTest::newRow("days grouped without digits around")   << ",5"     << "0"      << "10"   << notNumber;
-        QTest::newRow("days beyond the number range")         << "1e309"  << "0"      << "10"   << tooManyDays;
-        QTest::newRow("daily charge beyond the number range") << "1e307"  << "0"      << "10"   << tooManyDays;
-        QTest::newRow("mileage beyond the number range")      << "1"      << "-1e308" << "1e308" << readingsTooLarge;
-        QTest::newRow("total beyond the number range")        << "4e306"  << "0"      << "1e308" << totalTooLarge;
+        //             row name                                   days       start      end       message             focus
+        QTest::newRow("empty days")                           << ""       << "0"      << "10"   << notNumber        << days;
+        QTest::newRow("days in words")                        << "3 days" << "0"      << "10"   << notNumber        << days;
+        QTest::newRow("days only blanks")                     << "   "    << "0"      << "10"   << notNumber        << days;
+        QTest::newRow("days grouped without digits around")   << ",5"     << "0"      << "10"   << notNumber        << days;
+        QTest::newRow("days beyond the number range")         << "1e309"  << "0"      << "10"   << tooManyDays      << days;
+        QTest::newRow("daily charge beyond the number range") << "1e307"  << "0"      << "10"   << tooManyDays      << days;
+        QTest::newRow("mileage beyond the number range")      << "1"      << "-1e308" << "1e308" << readingsTooLarge << start;
+        QTest::newRow("reading beyond the number range")      << "1"      << "1e400"  << "0"    << readingsTooLarge << start;
+        QTest::newRow("total beyond the number range")        << "4e306"  << "0"      << "1e308" << totalTooLarge   << days;
         // clang-format on
     }
     void failure() {
@@ -85,6 +90,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(QString, message);
+        QFETCH(QString, focus);
         CustomerWindowFixture customer;
         customer.type("Ann", "", "7", "3", "12000", "12150");
         customer.press("cmdCalculate");
@@ -93,6 +99,9 @@ private slots:
         QCOMPARE(customer.failures, QStringList{message});
         QCOMPARE(customer.results(), (QStringList{"117", "150", "52.5", "169.5"}));
         QCOMPARE(customer.fields(), (QStringList{"Bea", "1 Quay", "9", days, start, end}));
+        QLineEdit* field = customer.field(qPrintable(focus));
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(field->selectedText(), field->text());
     }
 };
 

@@ -124,21 +124,51 @@ private slots:
         QCOMPARE(ViewOfSummary().totals, (QStringList{"195", "52.5", "247.5"}));
     }
 
-    // A charge the ledger cannot hold is refused whole: nothing printed, nothing added.
+    // A charge the ledger cannot hold is refused whole: nothing printed, nothing added; the
+    // message speaks of recording, and the focus goes to the field behind the figure too
+    // large (for the total, the one behind its larger charge).
+    void chargeTooLargeToRecord_data() {
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QStringList>("results");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString largest = "922337203685477.5807";
+        const QString recordLimit =
+            "The total rental charge is too large: the largest amount that can be recorded is " +
+            largest +
+            ". Check the days rented and the odometer readings, then press Calculate again.";
+        // clang-format off
+        QTest::newRow("days make the total too large")
+            << "3e13" << "0" << "0" << QStringList{"1.17E+15", "0", "0", "1.17E+15"}
+            << recordLimit << "txtDaysRented";
+        QTest::newRow("readings make the total too large")
+            << "1" << "0" << "1e300" << QStringList{"39", "1E+300", "3.5E+299", "3.5E+299"}
+            << recordLimit << "txtOdometerStart";
+        // clang-format on
+    }
     void chargeTooLargeToRecord() {
+        QFETCH(QString, days);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QStringList, results);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
         CustomerWindowFixture customer;
         RecordAnn(customer);
-        customer.type("Dan", "", "8", "3e13", "0", "0");
+        customer.type("Dan", "", "8", days, start, end);
         customer.press("cmdCalculate");
-        QCOMPARE(customer.label("lblDailyCharge")->text(), QStringLiteral("1.17E+15"));
+        QCOMPARE(customer.results(), results);
         customer.press("cmdClear");
-        QCOMPARE(customer.failures.size(), 1);
-        QVERIFY2(customer.failures.first().startsWith("The total rental charge is too large"),
-                 qPrintable(customer.failures.first()));
+        QCOMPARE(customer.failures, QStringList{message});
         QCOMPARE(ViewOfSummary().lines, QStringList{AnnLine});
         QCOMPARE(ViewOfSummary().totals, (QStringList{"117", "52.5", "169.5"}));
-        QCOMPARE(customer.fields(), (QStringList{"Dan", "", "8", "3e13", "0", "0"}));
-        QCOMPARE(customer.results(), (QStringList{"1.17E+15", "0", "0", "1.17E+15"}));
+        QCOMPARE(customer.fields(), (QStringList{"Dan", "", "8", days, start, end}));
+        QCOMPARE(customer.results(), results);
+        QLineEdit* field = customer.field(qPrintable(focus));
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(field->selectedText(), field->text());
 
         RecordBob(customer);
         QCOMPARE(ViewOfSummary().totals, (QStringList{"195", "52.5", "247.5"}));

@@ -16,8 +16,11 @@
 
 using rental::ConversionFailure;
 using rental::Figure;
+using rental::InvoiceFailure;
+using rental::Step;
 
 Q_DECLARE_METATYPE(rental::Figure)
+Q_DECLARE_METATYPE(rental::Step)
 Q_DECLARE_METATYPE(rental::ConversionFailure::Kind)
 
 class WindowSupportTest : public QObject {
@@ -98,42 +101,52 @@ private slots:
 
     void failureMessage_data() {
         QTest::addColumn<ConversionFailure::Kind>("kind");
+        QTest::addColumn<Step>("step");
         QTest::addColumn<Figure>("figure");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("message");
         const auto mismatch = ConversionFailure::Kind::TypeMismatch;
         const auto overflow = ConversionFailure::Kind::Overflow;
         QTest::newRow("days not a number")
-            << mismatch << Figure::DaysRented << "three"
+            << mismatch << Step::Calculate << Figure::DaysRented << "three"
             << "Days rented is not a number. Type the number of days, for example 3.";
+        QTest::newRow("a total too large to calculate")
+            << overflow << Step::Calculate << Figure::TotalRentalCharge << ""
+            << "The figures are too large to calculate the total rental charge. Check the days "
+               "rented and the odometer readings, then press Calculate again.";
         QTest::newRow("nothing calculated yet")
-            << mismatch << Figure::TotalRentalCharge << ""
+            << mismatch << Step::Record << Figure::TotalRentalCharge << ""
             << "There is no calculated invoice to record yet. Press Calculate first.";
         QTest::newRow("a charge that is not an amount")
-            << mismatch << Figure::DailyCharge << "abc"
+            << mismatch << Step::Record << Figure::DailyCharge << "abc"
             << "The daily charge shown, \"abc\", is not an amount. Press Calculate to work out "
                "the invoice again.";
-        QTest::newRow("a charge too large")
-            << overflow << Figure::MileageCharge << "1E+15"
+        QTest::newRow("a charge too large to record")
+            << overflow << Step::Record << Figure::MileageCharge << "1E+15"
             << "The mileage charge is too large: the largest amount that can be recorded is "
                "922337203685477.5807. Check the days rented and the odometer readings, then "
                "press Calculate again.";
         QTest::newRow("an income total too large")
-            << overflow << Figure::RentalIncome << ""
+            << overflow << Step::Record << Figure::RentalIncome << ""
             << "The total rental income would go beyond the largest amount that can be kept "
                "(922337203685477.5807), so this invoice was not recorded. Check its figures and "
-               "press Calculate again.";
-        QTest::newRow("unknown figure")
-            << overflow << Figure::Unknown << ""
-            << "A figure is too large. Check the days rented and the odometer readings, then "
                "press Calculate again.";
     }
     void failureMessage() {
         QFETCH(ConversionFailure::Kind, kind);
+        QFETCH(Step, step);
         QFETCH(Figure, figure);
         QFETCH(QString, shown);
         QFETCH(QString, message);
-        QCOMPARE(FailureMessage(ConversionFailure(kind, figure), shown), message);
+        QCOMPARE(FailureMessage(InvoiceFailure(kind, step, figure, Figure::DaysRented), shown),
+                 message);
+    }
+
+    // A failure outside an invoice's steps is told in general words.
+    void failureOutsideAnInvoice() {
+        QCOMPARE(FailureMessage(ConversionFailure(ConversionFailure::Kind::Overflow), ""),
+                 QStringLiteral("A figure is too large. Check the days rented and the odometer "
+                                "readings, then press Calculate again."));
     }
 };
 
