@@ -104,6 +104,21 @@ private slots:
         QCOMPARE(ViewOfSummary().totals, (QStringList{"117", "52.5", "169.5"}));
     }
 
+    // A clerk on a Persian keyboard types the digits of that script; the figures and the
+    // recorded amount are written as the program writes every figure.
+    void rentalTypedInPersianDigits() {
+        CustomerWindowFixture customer;
+        customer.type("Ann", "", u"\u06F7"_qs, u"\u06F3"_qs, u"\u06F1\u06F2\u06F0\u06F0\u06F0"_qs,
+                      u"\u06F1\u06F2\u06F1\u06F5\u06F0"_qs);
+        customer.press("cmdCalculate");
+        QCOMPARE(customer.results(), (QStringList{"117", "150", "52.5", "169.5"}));
+        customer.press("cmdClear");
+        QVERIFY(customer.failures.isEmpty());
+        QCOMPARE(ViewOfSummary().lines,
+                 QStringList{u"Customer Ann rented car # \u06F7.  Total Invoice: $ 169.5 "_qs});
+        QCOMPARE(ViewOfSummary().totals, (QStringList{"117", "52.5", "169.5"}));
+    }
+
     void emptyNameAndCar() {
         CustomerWindowFixture customer;
         customer.type("", "", "", "2", "", "");
