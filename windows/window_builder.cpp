@@ -3,6 +3,7 @@
 #include "windows/figure_label.h"
 #include "windows/fonts.h"
 #include "windows/print_area.h"
+#include "windows/text_box.h"
 #include "windows/twips.h"
 
 #include <QLabel>
@@ -46,7 +47,7 @@ QWidget* MakeControl(const ControlRow& row, QWidget& window) {
     case ControlKind::TotalLabel:
         return MakeLabel(row, window);
     case ControlKind::TextBox: {
-        auto* box = new QLineEdit(&window);
+        auto* box = new TextBox(&window);
         box->setMaxLength(std::numeric_limits<int>::max());
         return box;
     }
