@@ -7,6 +7,7 @@
 #include "windows/fixed_window_position.h"
 #include "windows/invoice_recording.h"
 #include "windows/rental_summary_window.h"
+#include "windows/screen_reader.h"
 #include "windows/window_builder.h"
 
 #include <QCoreApplication>
@@ -110,6 +111,13 @@ void frmIndividualRecord::Calculate() {
         ShowFigure(*LblTotalMileage_, FromUtf8(invoice.totalMileage));
         ShowFigure(*lblMileageCharge_, FromUtf8(invoice.mileageCharge));
         ShowFigure(*lblTotalRentalCharge_, FromUtf8(invoice.totalRentalCharge));
+        // What a sighted clerk sees appear, a blind clerk hears.
+        AnnounceToScreenReaders(
+            *cmdCalculate_,
+            QStringLiteral("Daily charge %1, total mileage %2, mileage charge %3, total rental "
+                           "charge %4")
+                .arg(lblDailyCharge_->text(), LblTotalMileage_->text(), lblMileageCharge_->text(),
+                     lblTotalRentalCharge_->text()));
     } catch (const rental::ConversionFailure& failure) {
         ReportFailure(failure);
     }

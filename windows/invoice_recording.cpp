@@ -14,7 +14,13 @@ void RecordInvoiceInSummary(rental::RentalLedger& ledger, const InvoiceOnDisplay
     // They are looked for as the line holds them (a lone surrogate became U+FFFD there).
     summary.PrintSummaryLine(QString::fromStdString(entry.summaryLine),
                              {QString::fromStdString(name), QString::fromStdString(car)});
-    summary.SetIncomeTotals(QString::fromStdString(entry.totalDailyRentalIncome),
-                            QString::fromStdString(entry.totalMileageIncome),
-                            QString::fromStdString(entry.totalRentalIncome));
+    const QString daily = QString::fromStdString(entry.totalDailyRentalIncome);
+    const QString mileage = QString::fromStdString(entry.totalMileageIncome);
+    const QString rental = QString::fromStdString(entry.totalRentalIncome);
+    summary.SetIncomeTotals(daily, mileage, rental);
+    // The new line and totals a sighted clerk sees in the summary, a blind clerk hears there.
+    summary.AnnounceWhenActive(
+        QStringLiteral("%1. Total daily rental income %2, total mileage income %3, total rental "
+                       "income %4")
+            .arg(QString::fromStdString(entry.summaryLine).trimmed(), daily, mileage, rental));
 }

@@ -3,9 +3,11 @@
 #include "windows/figure_label.h"
 #include "windows/fixed_window_position.h"
 #include "windows/print_area.h"
+#include "windows/screen_reader.h"
 #include "windows/window_builder.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
 namespace {
 
@@ -40,6 +42,7 @@ frmSummaryPage::frmSummaryPage() {
     lblTotalDailyRentalIncome_ = controls.Get<FigureLabel>("lblTotalDailyRentalIncome");
     lblTotalMileageIncome_ = controls.Get<FigureLabel>("lblTotalMileageIncome");
     lblTotalRentalIncome_ = controls.Get<FigureLabel>("lblTotalRentalIncome");
+    picSummary_->installEventFilter(this);
     // Owned by the window; writes the hint on the native window before it is first shown.
     new FixedWindowPosition(*this, OpeningPosition(*this, SummaryWindow));
 }
@@ -92,4 +95,30 @@ void frmSummaryPage::SetIncomeTotals(const QString& dailyText, const QString& mi
     ShowFigure(*lblTotalDailyRentalIncome_, dailyText);
     ShowFigure(*lblTotalMileageIncome_, mileageText);
     ShowFigure(*lblTotalRentalIncome_, rentalText);
+}
+
+void frmSummaryPage::AnnounceWhenActive(const QString& message) {
+    pendingAnnouncement_ = message;
+    if (isActiveWindow() && picSummary_->hasFocus()) {
+        AnnouncePending();
+    }
+}
+
+bool frmSummaryPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picSummary_ && event->type() == QEvent::FocusIn &&
+        !pendingAnnouncement_.isEmpty()) {
+        AnnouncePending();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSummaryPage::AnnouncePending() {
+    // After the event loop's turn, so that screen readers have heard of the focus first and
+    // speak the message as news of the focused print area.
+    QTimer::singleShot(0, this, [this] {
+        if (!pendingAnnouncement_.isEmpty()) {
+            AnnounceToScreenReaders(*picSummary_, pendingAnnouncement_);
+            pendingAnnouncement_.clear();
+        }
+    });
 }

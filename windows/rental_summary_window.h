@@ -32,16 +32,24 @@ public:
     void SetIncomeTotals(const QString& dailyText, const QString& mileageText,
                          const QString& rentalText);
 
+    /// Has screen readers speak the message once the clerk is in the summary: when its print
+    /// area has the focus in the active window, now or once it gets there. A later message
+    /// replaces one not yet spoken.
+    void AnnounceWhenActive(const QString& message);
+
     ~frmSummaryPage() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmSummaryPage();
+    void AnnouncePending();
 
     PrintArea* picSummary_;
     FigureLabel* lblTotalDailyRentalIncome_;
     FigureLabel* lblTotalMileageIncome_;
     FigureLabel* lblTotalRentalIncome_;
+    QString pendingAnnouncement_;
 };

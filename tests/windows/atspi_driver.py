@@ -91,6 +91,7 @@ class Program:
 
     EVENTS = (
         "object:property-change:accessible-name",
+        "object:property-change:accessible-description",
         "object:text-changed:insert",
         "object:state-changed:focused",
     )
@@ -220,6 +221,16 @@ class Program:
             heard.text
             for heard in self.heard[since:]
             if heard.type.startswith("object:text-changed:insert") and heard.name == name
+        ]
+
+    def announcements(self, name, since=0):
+        """The messages announced for screen readers to speak, in order, by the named control
+        (description changes that carry the message itself)."""
+        return [
+            heard.text.rstrip(".")
+            for heard in self.heard[since:]
+            if heard.type.endswith("accessible-description") and heard.name == name
+            and heard.text
         ]
 
     def focused(self):

@@ -116,10 +116,16 @@ def check_start(reader, checks, customer):
     checks.equal("figures empty before Calculate", customer_figures(reader), [""] * 4)
 
 
+CALCULATED = "Daily charge 117, total mileage 150, mileage charge 52.5, total rental charge 169.5"
+RECORDED = ("Customer Ann rented car # 7.  Total Invoice: $ 169.5. Total daily rental income 117, "
+            "total mileage income 52.5, total rental income 169.5")
+
+
 def check_calculate(reader, checks, customer):
     reader.type_rental()
     for press in ("Calculate", "a second Calculate"):
-        # Each Calculate announces every figure once, also the same figures again.
+        # Each Calculate announces every figure once, also the same figures again, and has
+        # screen readers speak all four with what each is.
         mark = reader.mark()
         reader.press(customer, "Calculate")
         for _, caption, figure, _ in FIGURES[:4]:
@@ -128,6 +134,11 @@ def check_calculate(reader, checks, customer):
                 lambda: reader.name_changes(caption, since=mark),
                 [figure],
             )
+        checks.eventually(
+            f"{press} has the four figures spoken",
+            lambda: reader.announcements("Calculate", since=mark),
+            [CALCULATED],
+        )
     check_figure_labels(reader, checks, CUSTOMER, "Calculate")
 
 
@@ -169,6 +180,11 @@ def check_clear(reader, checks, customer):
         "print area announces the inserted line",
         lambda: reader.insertions("Recorded invoices", since=mark),
         [SUMMARY_LINE],
+    )
+    checks.eventually(
+        "the summary has the new line and totals spoken once it is active",
+        lambda: reader.announcements("Recorded invoices", since=mark),
+        [RECORDED],
     )
     for _, caption, _, after_clear in FIGURES:
         checks.eventually(
