@@ -32,10 +32,12 @@ LedgerEntry RentalLedger::RecordInvoice(std::string_view nameText, std::string_v
                                         [&] { return AddMoney(curIncomeTotal, invoiceTotal); });
 
     LedgerEntry entry;
-    entry.summaryLine.append("Customer ")
-        .append(nameText)
-        .append(" rented car # ")
-        .append(carText)
+    std::string& line = entry.summaryLine;
+    line.append("Customer ");
+    entry.customer = {line.size(), nameText.size()};
+    line.append(nameText).append(" rented car # ");
+    entry.car = {line.size(), carText.size()};
+    line.append(carText)
         .append(".  Total Invoice: $")
         .append(PrintedMoney(invoiceTotal, format))
         .append("\n");

@@ -4,14 +4,25 @@
 
 #include "arith/invoice_failure.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace rental {
 
+/// Where a part stands in a text: its first byte and its length in bytes.
+struct TextPart {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+
+    friend bool operator==(const TextPart&, const TextPart&) = default;
+};
+
 /// What one recording gives the summary: its printed line and the three totals' texts.
 struct LedgerEntry {
     std::string summaryLine; ///< ends with a line break
+    TextPart customer;       ///< where the name, as typed, stands in the line
+    TextPart car;            ///< where the car number, as typed, stands in the line
     std::string totalDailyRentalIncome;
     std::string totalMileageIncome;
     std::string totalRentalIncome;

@@ -153,25 +153,14 @@ QString PrintArea::VisibleTextRange(qsizetype start, qsizetype end) const {
     return text;
 }
 
-void PrintArea::Print(const QString& text, const QStringList& typedParts) {
-    // Each typed part is looked for after the one before it.
-    QList<TextSpan> spans;
-    qsizetype searchFrom = 0;
-    for (const QString& part : typedParts) {
-        const qsizetype found = part.isEmpty() ? -1 : text.indexOf(part, searchFrom);
-        if (found >= 0) {
-            spans.append({found, found + part.size()});
-            searchFrom = found + part.size();
-        }
-    }
-
+void PrintArea::Print(const QString& text, const QList<TextSpan>& typedSpans) {
     // Each line break ends a line; a text without a final one still ends its line.
     qsizetype lineStart = 0;
     while (true) {
         const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'), lineStart);
         const qsizetype lineEnd = lineBreak < 0 ? text.size() : lineBreak;
         QList<TextSpan> lineSpans;
-        for (const TextSpan& span : spans) {
+        for (const TextSpan& span : typedSpans) {
             const qsizetype start = std::max(span.start, lineStart);
             const qsizetype end = std::min(span.end, lineEnd);
             if (start < end) {

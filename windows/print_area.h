@@ -27,9 +27,9 @@ class PrintArea : public QFrame {
 public:
     explicit PrintArea(QWidget* parent = nullptr);
 
-    /// Prints the text; each line break in it ends a line, and so does its end. typedParts
-    /// are the texts typed by the clerk, in the order they appear in the text.
-    void Print(const QString& text, const QStringList& typedParts = {});
+    /// Prints the text; each line break in it ends a line, and so does its end. typedSpans
+    /// are where the texts typed by the clerk stand in it, in order, without overlap.
+    void Print(const QString& text, const QList<TextSpan>& typedSpans = {});
 
     /// The printed lines that lie at least partly inside the area, top to bottom.
     const QStringList& VisibleLines() const { return visibleLines_; }

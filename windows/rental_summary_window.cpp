@@ -86,8 +86,8 @@ void frmSummaryPage::Discard() {
     delete instance;
 }
 
-void frmSummaryPage::PrintSummaryLine(const QString& text, const QStringList& typedParts) {
-    picSummary_->Print(text, typedParts);
+void frmSummaryPage::PrintSummaryLine(const QString& text, const QList<TextSpan>& typedSpans) {
+    picSummary_->Print(text, typedSpans);
 }
 
 void frmSummaryPage::SetIncomeTotals(const QString& dailyText, const QString& mileageText,

@@ -5,11 +5,12 @@
 // one program-wide instance, made by the first ShowSummary() and destroyed, with its lines
 // and totals, when the user closes it.
 
-#include <QStringList>
+#include "windows/print_area.h"
+
+#include <QList>
 #include <QWidget>
 
 class FigureLabel;
-class PrintArea;
 
 class frmSummaryPage : public QWidget {
     Q_OBJECT
@@ -25,8 +26,8 @@ public:
     static void Discard();
 
     /// Prints the text, which ends with a line break, below the lines printed before.
-    /// typedParts are the clerk's texts in it, in order, which are drawn isolated.
-    void PrintSummaryLine(const QString& text, const QStringList& typedParts = {});
+    /// typedSpans are where the clerk's texts stand in it, in order; they are drawn isolated.
+    void PrintSummaryLine(const QString& text, const QList<TextSpan>& typedSpans = {});
 
     /// Sets the captions of the three total labels, in this order.
     void SetIncomeTotals(const QString& dailyText, const QString& mileageText,

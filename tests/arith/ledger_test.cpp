@@ -21,16 +21,28 @@ protected:
 
 TEST_F(RentalLedgerTest, RecordsInvoicesIntoRunningTotals) {
     EXPECT_EQ(record("Ann", "7", "169.5", "117", "52.5"),
-              (LedgerEntry{"Customer Ann rented car # 7.  Total Invoice: $ 169.5 \n", "117", "52.5",
+              (LedgerEntry{"Customer Ann rented car # 7.  Total Invoice: $ 169.5 \n",
+                           {9, 3},
+                           {26, 1},
+                           "117",
+                           "52.5",
                            "169.5"}));
     EXPECT_EQ(record("Bob", "12", "78", "78", "0"),
-              (LedgerEntry{"Customer Bob rented car # 12.  Total Invoice: $ 78 \n", "195", "52.5",
+              (LedgerEntry{"Customer Bob rented car # 12.  Total Invoice: $ 78 \n",
+                           {9, 3},
+                           {26, 2},
+                           "195",
+                           "52.5",
                            "247.5"}));
 }
 
 TEST_F(RentalLedgerTest, ReadsChargesTypedInDigitsOfAnyScript) {
     EXPECT_EQ(record("Ann", "7", "۱۶۹.۵", "۱۱۷", "۵۲.۵"),
-              (LedgerEntry{"Customer Ann rented car # 7.  Total Invoice: $ 169.5 \n", "117", "52.5",
+              (LedgerEntry{"Customer Ann rented car # 7.  Total Invoice: $ 169.5 \n",
+                           {9, 3},
+                           {26, 1},
+                           "117",
+                           "52.5",
                            "169.5"}));
 }
 
@@ -55,6 +67,31 @@ TEST_F(RentalLedgerTest, WritesTheLineFromTheTextsAsTyped) {
     }
 }
 
+// The entry says where the typed name and car stand in the line, so that nothing has to find
+// them there: a name "C" is not the "C" of "Customer", nor a car "e" the "e" of "rented".
+TEST_F(RentalLedgerTest, SaysWhereTheTypedPartsStand) {
+    struct Case {
+        const char* name;
+        std::string customer, car;
+    };
+    const Case cases[] = {
+        {"ordinary", "Ann", "7"},
+        {"a name within the fixed words", "C", "e"},
+        {"the fixed words typed", "rented car # ", "Customer "},
+        {"empty", "", ""},
+        {"multi-byte", "Zoë", "Ü-1"},
+    };
+    for (const Case& c : cases) {
+        const LedgerEntry entry = record(c.customer, c.car, "1", "0", "0");
+        EXPECT_EQ(entry.customer, (TextPart{9, c.customer.size()})) << c.name;
+        EXPECT_EQ(entry.car, (TextPart{9 + c.customer.size() + 14, c.car.size()})) << c.name;
+        EXPECT_EQ(entry.summaryLine.substr(entry.customer.offset, entry.customer.length),
+                  c.customer)
+            << c.name;
+        EXPECT_EQ(entry.summaryLine.substr(entry.car.offset, entry.car.length), c.car) << c.name;
+    }
+}
+
 TEST_F(RentalLedgerTest, KeepsIndependentSumsRoundedToFourPlaces) {
     // The total is summed as shown, not rebuilt from the other two.
     record("A", "1", "10", "3", "4");
@@ -67,7 +104,11 @@ TEST_F(RentalLedgerTest, KeepsIndependentSumsRoundedToFourPlaces) {
 
 TEST_F(RentalLedgerTest, UsesTheLocaleSeparator) {
     EXPECT_EQ(record("Ann", "7", "169,5", "117", "52,5", kCommaDot),
-              (LedgerEntry{"Customer Ann rented car # 7.  Total Invoice: $ 169,5 \n", "117", "52,5",
+              (LedgerEntry{"Customer Ann rented car # 7.  Total Invoice: $ 169,5 \n",
+                           {9, 3},
+                           {26, 1},
+                           "117",
+                           "52,5",
                            "169,5"}));
 }
 

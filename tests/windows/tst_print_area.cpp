@@ -81,6 +81,13 @@ QString SummaryLine(const QString& name, const QString& car) {
     return "Customer " + name + " rented car # " + car + ".  Total Invoice: $ 169.5 \n";
 }
 
+// Where the name and the car stand in SummaryLine(name, car).
+QList<TextSpan> TypedSpans(const QString& name, const QString& car) {
+    const qsizetype nameAt = 9;                        // after "Customer "
+    const qsizetype carAt = nameAt + name.size() + 14; // after " rented car # "
+    return {{nameAt, nameAt + name.size()}, {carAt, carAt + car.size()}};
+}
+
 /// One glyph of a laid-out line: which glyph of which font, and where it starts.
 struct PlacedGlyph {
     QString family;
@@ -137,7 +144,8 @@ QList<PlacedGlyph> GlyphsLeftToRight(const QString& text, const QFont& font) {
 /// (isolated) or, when isolated is false, as the rest of the line.
 QImage DrawnSummaryLine(const QString& name, const QString& car, bool isolated = true) {
     PrintAreaFixture fixture;
-    fixture.area->Print(SummaryLine(name, car), isolated ? QStringList{name, car} : QStringList{});
+    fixture.area->Print(SummaryLine(name, car),
+                        isolated ? TypedSpans(name, car) : QList<TextSpan>{});
     return fixture.image();
 }
 
@@ -355,7 +363,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, car);
         PrintAreaFixture fixture;
-        fixture.area->Print(SummaryLine(name, car), {name, car});
+        fixture.area->Print(SummaryLine(name, car), TypedSpans(name, car));
         const QFont font = fixture.area->font();
         const QList<PlacedGlyph> drawn =
             GlyphsLeftToRight(fixture.area->DrawnLines().first(), font);
@@ -388,7 +396,7 @@ private slots:
         const QString hugeName = unit.repeated(1'000'000 / unit.size());
         const QString shownPart = rightToLeft ? hugeName.right(3000) : hugeName.left(3000);
         PrintAreaFixture fixture;
-        fixture.area->Print(SummaryLine(hugeName, "7"), {hugeName, "7"});
+        fixture.area->Print(SummaryLine(hugeName, "7"), TypedSpans(hugeName, "7"));
         QCOMPARE(fixture.image(), DrawnSummaryLine(shownPart, "7"));
         QVERIFY(fixture.area->DrawnLines().first().size() <= PrintArea::DrawnPartLimit + 100);
 
