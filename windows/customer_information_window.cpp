@@ -4,7 +4,6 @@
 #include "arith/ledger.h"
 #include "windows/failure_message.h"
 #include "windows/figure_label.h"
-#include "windows/fixed_window_position.h"
 #include "windows/invoice_recording.h"
 #include "windows/rental_summary_window.h"
 #include "windows/screen_reader.h"
@@ -91,9 +90,6 @@ frmIndividualRecord::frmIndividualRecord()
     reportFailure_ = [this](const QString& message) {
         QMessageBox::warning(this, windowTitle(), message);
     };
-
-    // Owned by the window; writes the hint on the native window before it is first shown.
-    new FixedWindowPosition(*this, OpeningPosition(*this, CustomerWindow));
 }
 
 frmIndividualRecord::~frmIndividualRecord() = default;

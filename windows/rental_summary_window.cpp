@@ -1,7 +1,6 @@
 #include "windows/rental_summary_window.h"
 
 #include "windows/figure_label.h"
-#include "windows/fixed_window_position.h"
 #include "windows/print_area.h"
 #include "windows/screen_reader.h"
 #include "windows/window_builder.h"
@@ -43,8 +42,6 @@ frmSummaryPage::frmSummaryPage() {
     lblTotalMileageIncome_ = controls.Get<FigureLabel>("lblTotalMileageIncome");
     lblTotalRentalIncome_ = controls.Get<FigureLabel>("lblTotalRentalIncome");
     picSummary_->installEventFilter(this);
-    // Owned by the window; writes the hint on the native window before it is first shown.
-    new FixedWindowPosition(*this, OpeningPosition(*this, SummaryWindow));
 }
 
 frmSummaryPage::~frmSummaryPage() {

@@ -5,6 +5,7 @@
 // where coordinates live.
 
 #include "windows/accessible_factory.h"
+#include "windows/fixed_window_position.h"
 
 #include <QHash>
 #include <QPoint>
@@ -64,19 +65,24 @@ private:
     QHash<QString, QWidget*> byName_;
 };
 
-/// Names, titles, places and sizes the window, builds its controls in tab order, and makes
-/// each caption the label of its paired control for assistive technology: the name of an
-/// entry field, the description of a result or total label (whose name is its figure).
+/// Names, titles, places and sizes the window, builds its controls in the table's order and
+/// chains those that take the focus by their tab indexes, and makes each caption the label of
+/// its paired control for assistive technology: the name of an entry field, the description
+/// of a result or total label (whose name is its figure).
 Controls BuildControls(QWidget& window, const WindowRow& windowRow,
                        std::span<const ControlRow> rows, std::span<const CaptionPair> pairs);
 
-/// BuildControls, and screen readers get the window itself as a window named by its title.
+/// The opening position of the window's top-left corner in pixels for the window's DPI.
+QPoint OpeningPosition(const QWidget& window, const WindowRow& windowRow);
+
+/// BuildControls; screen readers get the window itself as a window named by its title, and
+/// the window is held at its opening position from its opening size (owned by the window).
 template <class Window>
 Controls BuildWindow(Window& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
                      std::span<const CaptionPair> pairs) {
     InstallAccessibleInterface<Window, WindowAccessible>();
-    return BuildControls(window, windowRow, rows, pairs);
+    Controls controls = BuildControls(window, windowRow, rows, pairs);
+    // After BuildControls: the guard takes the size the window has now as its opening size.
+    new FixedWindowPosition(window, OpeningPosition(window, windowRow));
+    return controls;
 }
-
-/// The opening position of the window's top-left corner in pixels for the window's DPI.
-QPoint OpeningPosition(const QWidget& window, const WindowRow& windowRow);
