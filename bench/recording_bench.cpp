@@ -3,16 +3,11 @@
 // recording goes through the customer window's buttons and lets Qt paint what changed; a
 // second pair of benchmarks repaints the whole summary window.
 
-#include "windows/customer_information_window.h"
-#include "windows/fonts.h"
-#include "windows/rental_summary_window.h"
+#include "window_test_support.h" // the window tests' customer window and summary helpers
 
 #include <QApplication>
 #include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -43,56 +38,31 @@ QString HugeName() {
     return name;
 }
 
-/// The program's customer window, typed into and pressed as a clerk would.
-class Counter {
-public:
-    Counter() { window_->show(); }
+CustomerWindowFixture* counter = nullptr;
 
-    void Record(const QString& name) {
-        window_->activateWindow(); // the clerk comes back to type the next rental
-        Field("txtCustomerName")->setText(name);
-        Field("txtCarNumber")->setText(QStringLiteral("7"));
-        Field("txtDaysRented")->setText(QStringLiteral("3"));
-        Field("txtOdometerStart")->setText(QStringLiteral("12000"));
-        Field("txtOdometerEnd")->setText(QStringLiteral("12150"));
-        Button("cmdCalculate")->click();
-        Button("cmdClear")->click();
-        QApplication::processEvents(); // paints what the recording changed
-    }
-
-    /// A summary with nothing on it yet (closed and made anew by the next recording).
-    static void CloseSummary() {
-        if (frmSummaryPage* summary = frmSummaryPage::Existing()) {
-            summary->close();
-        }
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-
-private:
-    QLineEdit* Field(const char* name) const {
-        return window_->findChild<QLineEdit*>(QString::fromLatin1(name));
-    }
-    QPushButton* Button(const char* name) const {
-        return window_->findChild<QPushButton*>(QString::fromLatin1(name));
-    }
-
-    std::unique_ptr<frmIndividualRecord> window_ = std::make_unique<frmIndividualRecord>();
-};
-
-Counter* counter = nullptr;
+/// One recording through the customer window's buttons, as a clerk makes it; Qt then paints
+/// what it changed.
+void Record(const QString& name) {
+    counter->window->activateWindow(); // the clerk comes back to type the next rental
+    counter->type(name, QString(), QStringLiteral("7"), QStringLiteral("3"),
+                  QStringLiteral("12000"), QStringLiteral("12150"));
+    counter->press("cmdCalculate");
+    counter->press("cmdClear");
+    QApplication::processEvents();
+}
 
 /// The summary's first line: the 1 MB name when hugeName, else an ordinary one.
 void PrintFirstLine(bool hugeName) {
-    Counter::CloseSummary();
-    counter->Record(hugeName ? HugeName() : QStringLiteral("Ann"));
+    CloseSummary(); // the next recording makes it anew
+    QApplication::processEvents();
+    Record(hugeName ? HugeName() : QStringLiteral("Ann"));
 }
 
 void BM_RecordingBeside(benchmark::State& state) {
     PrintFirstLine(state.range(0) != 0);
     const double before = MemoryMb("VmRSS:");
     for (auto _ : state) {
-        counter->Record(QStringLiteral("Bob"));
+        Record(QStringLiteral("Bob"));
     }
     state.counters["rss_MB"] = MemoryMb("VmRSS:");
     state.counters["rss_growth_MB"] = MemoryMb("VmRSS:") - before;
@@ -122,10 +92,11 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     RegisterFontSubstitutes();
     benchmark::Initialize(&argc, argv);
-    Counter theCounter;
-    counter = &theCounter;
-    benchmark::RunSpecifiedBenchmarks();
-    Counter::CloseSummary();
+    {
+        CustomerWindowFixture theCounter; // closes the summary when it goes
+        counter = &theCounter;
+        benchmark::RunSpecifiedBenchmarks();
+    }
     benchmark::Shutdown();
     return 0;
 }
