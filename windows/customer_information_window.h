@@ -2,11 +2,13 @@
 
 // The customer information window, the program's main window. Its three buttons run:
 //   Calculate: days and odometer fields -> CalculateInvoice -> the four result labels
+//              (ShowFigure) -> AnnounceToScreenReaders
 //   Clear:     RecordInvoiceInSummary (ShowSummary -> RentalLedger::RecordInvoice ->
-//              PrintSummaryLine, SetIncomeTotals) -> the ten fields emptied
+//              PrintSummaryLine, SetIncomeTotals, AnnounceWhenActive) -> the ten fields emptied
 //   Exit:      every window closed and the event loop ended
-// A ConversionFailure ends the click where it happens and goes to ReportFailure, the one
-// place that tells the clerk; nothing shown or recorded before it is lost.
+// A ConversionFailure (an InvoiceFailure, with its step and figure) ends the click where it
+// happens and goes to ReportFailure, the one place that tells the clerk and puts the focus
+// where the figure at fault is typed; nothing shown or recorded before it is lost.
 
 #include <QWidget>
 #include <functional>
