@@ -12,14 +12,8 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-/// A line as the summary prints it, and where the clerk's parts stand in it.
-struct PrintedLine {
-    QString text;
-    QList<TextSpan> typed;
-};
+} // namespace
 
-// Each piece of the entry's line is converted on its own, so that the place of the typed
-// name and car in the text is known, never searched for.
 PrintedLine LineOf(const rental::LedgerEntry& entry) {
     const std::string_view line = entry.summaryLine;
     PrintedLine printed;
@@ -35,7 +29,40 @@ PrintedLine LineOf(const rental::LedgerEntry& entry) {
     return printed;
 }
 
+namespace {
+
+// A pasted megabyte is not read out, and the amount after it still is.
+QString SpokenLine(const PrintedLine& line) {
+    constexpr qsizetype MostSpoken = 200;
+    const QStringView text(line.text);
+    QString spoken;
+    qsizetype at = 0;
+    for (const TextSpan& part : line.typed) {
+        spoken += text.sliced(at, part.start - at);
+        QStringView typed = text.sliced(part.start, part.end - part.start);
+        if (typed.size() > MostSpoken) {
+            typed =
+                typed.first(typed[MostSpoken - 1].isHighSurrogate() ? MostSpoken - 1 : MostSpoken);
+            spoken += typed;
+            spoken += QChar(0x2026); // …
+        } else {
+            spoken += typed;
+        }
+        at = part.end;
+    }
+    spoken += text.sliced(at);
+    return spoken.trimmed();
+}
+
 } // namespace
+
+QString RecordingAnnouncement(const PrintedLine& line, const rental::LedgerEntry& entry) {
+    return QStringLiteral("%1. Total daily rental income %2, total mileage income %3, total "
+                          "rental income %4")
+        .arg(SpokenLine(line), QString::fromStdString(entry.totalDailyRentalIncome),
+             QString::fromStdString(entry.totalMileageIncome),
+             QString::fromStdString(entry.totalRentalIncome));
+}
 
 void RecordInvoiceInSummary(rental::RentalLedger& ledger, const InvoiceOnDisplay& invoice) {
     frmSummaryPage& summary = frmSummaryPage::ShowSummary();
@@ -46,13 +73,9 @@ void RecordInvoiceInSummary(rental::RentalLedger& ledger, const InvoiceOnDisplay
     // The name and the car are the clerk's: they are drawn isolated from the fixed words.
     const PrintedLine line = LineOf(entry);
     summary.PrintSummaryLine(line.text, line.typed);
-    const QString daily = QString::fromStdString(entry.totalDailyRentalIncome);
-    const QString mileage = QString::fromStdString(entry.totalMileageIncome);
-    const QString rental = QString::fromStdString(entry.totalRentalIncome);
-    summary.SetIncomeTotals(daily, mileage, rental);
+    summary.SetIncomeTotals(QString::fromStdString(entry.totalDailyRentalIncome),
+                            QString::fromStdString(entry.totalMileageIncome),
+                            QString::fromStdString(entry.totalRentalIncome));
     // The new line and totals a sighted clerk sees in the summary, a blind clerk hears there.
-    summary.AnnounceWhenActive(
-        QStringLiteral("%1. Total daily rental income %2, total mileage income %3, total rental "
-                       "income %4")
-            .arg(line.text.trimmed(), daily, mileage, rental));
+    summary.AnnounceWhenActive(RecordingAnnouncement(line, entry));
 }

@@ -3,11 +3,15 @@
 // Recording an invoice joins the two windows: the summary is shown, the ledger takes the
 // charges on display, and the summary prints the invoice's line and the new totals.
 
+#include "windows/print_area.h"
+
+#include <QList>
 #include <QString>
 
 namespace rental {
 class RentalLedger;
-}
+struct LedgerEntry;
+} // namespace rental
 
 /// What the customer information window shows of the invoice being recorded.
 struct InvoiceOnDisplay {
@@ -17,6 +21,20 @@ struct InvoiceOnDisplay {
     QString dailyCharge;
     QString mileageCharge;
 };
+
+/// A ledger entry's line as the summary prints it, and where the clerk's parts stand in it.
+struct PrintedLine {
+    QString text;
+    QList<TextSpan> typed;
+};
+
+/// The entry's line, each piece converted on its own, so that the place of the typed name and
+/// car in it is known, never searched for.
+PrintedLine LineOf(const rental::LedgerEntry& entry);
+
+/// What screen readers are told of a recording: its line, with a typed part longer than any
+/// real name cut short after 200 characters, and the three totals.
+QString RecordingAnnouncement(const PrintedLine& line, const rental::LedgerEntry& entry);
 
 /// Shows the summary, records the invoice and prints its line and totals there. Raises the
 /// ledger's ConversionFailure after the summary is shown and before anything is printed.

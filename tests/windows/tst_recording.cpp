@@ -1,7 +1,9 @@
 // Clear records the invoice on display into the rental summary and empties the fields;
 // Exit ends everything.
 
+#include "arith/ledger.h"
 #include "window_test_support.h"
+#include "windows/invoice_recording.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -117,6 +119,45 @@ private slots:
         QCOMPARE(ViewOfSummary().lines,
                  QStringList{u"Customer Ann rented car # \u06F7.  Total Invoice: $ 169.5 "_qs});
         QCOMPARE(ViewOfSummary().totals, (QStringList{"117", "52.5", "169.5"}));
+    }
+
+    // The summary gets the line with the typed parts where the ledger put them, also where
+    // they read as the fixed words; screen readers are told the line and the totals, a pasted
+    // megabyte cut short so that the amount after it is still heard.
+    void lineAndAnnouncementOfAnEntry_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("car");
+        QTest::addColumn<QString>("spokenName");
+        const QString huge = QStringLiteral("Ann Example ").repeated(100'000);
+        QTest::newRow("ordinary") << "Ann"
+                                  << "7"
+                                  << "Ann";
+        QTest::newRow("parts that read as the fixed words") << "C"
+                                                            << "e"
+                                                            << "C";
+        QTest::newRow("multi-byte and beyond the BMP")
+            << u"Zo\u00EB \U0001F697"_qs << u"\u06F7"_qs << u"Zo\u00EB \U0001F697"_qs;
+        QTest::newRow("a pasted megabyte") << huge << "7" << huge.left(200) + QChar(0x2026);
+    }
+    void lineAndAnnouncementOfAnEntry() {
+        QFETCH(QString, name);
+        QFETCH(QString, car);
+        QFETCH(QString, spokenName);
+        rental::RentalLedger ledger;
+        const rental::LedgerEntry entry =
+            ledger.RecordInvoice(name.toStdString(), car.toStdString(), "169.5", "117", "52.5");
+        const PrintedLine line = LineOf(entry);
+        QCOMPARE(line.text,
+                 "Customer " + name + " rented car # " + car + ".  Total Invoice: $ 169.5 \n");
+        QCOMPARE(line.typed.size(), 2);
+        QCOMPARE(line.text.sliced(line.typed[0].start, line.typed[0].end - line.typed[0].start),
+                 name);
+        QCOMPARE(line.text.sliced(line.typed[1].start, line.typed[1].end - line.typed[1].start),
+                 car);
+        QCOMPARE(RecordingAnnouncement(line, entry),
+                 "Customer " + spokenName + " rented car # " + car +
+                     ".  Total Invoice: $ 169.5. Total daily rental income 117, total mileage "
+                     "income 52.5, total rental income 169.5");
     }
 
     void emptyNameAndCar() {
