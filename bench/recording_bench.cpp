@@ -46,8 +46,10 @@ void Record(const QString& name) {
     counter->window->activateWindow(); // the clerk comes back to type the next rental
     counter->type(name, QString(), QStringLiteral("7"), QStringLiteral("3"),
                   QStringLiteral("12000"), QStringLiteral("12150"));
-    counter->press("cmdCalculate");
-    counter->press("cmdClear");
+    // Clicked, not pressed with the mouse: a mouse press also moves the focus, which is not
+    // what is measured here.
+    Child<QPushButton>(*counter->window, "cmdCalculate")->click();
+    Child<QPushButton>(*counter->window, "cmdClear")->click();
     QApplication::processEvents();
 }
 
