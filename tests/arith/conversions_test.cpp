@@ -15,26 +15,6 @@ using namespace rental::testing;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// A reading gives either a value or a failure.
-using Reading = std::variant<double, ConversionFailure::Kind>;
-
-template <class Read> Reading ReadingOf(Read read) {
-    try {
-        return read();
-    } catch (const ConversionFailure& failure) {
-        return failure.kind();
-    }
-}
-
-std::string Describe(const Reading& reading) {
-    if (const double* value = std::get_if<double>(&reading)) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.17g", *value);
-        return text;
-    }
-    return std::get<ConversionFailure::Kind>(reading) == kMismatch ? "type mismatch" : "overflow";
-}
-
 // Halfway between 1 and the next double: ties to even gives 1, anything above gives the next.
 const std::string kHalfAfterOne = "1.00000000000000011102230246251565404236316680908203125";
 

@@ -3,6 +3,7 @@
 // Unicode version both know.
 
 #include "arith/decimal.h"
+#include "formats.h"
 
 #include <array>
 #include <cstdio>
@@ -27,27 +28,6 @@ Version VersionOf(const UVersionInfo info) {
     return {info[0], info[1], info[2]};
 }
 
-// Written here rather than taken from the code under test, surrogates included.
-std::string Utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 TEST(DigitZeros, AgreeWithIcuOnEveryCodePoint) {
     const Version table = TableVersion();
     UVersionInfo icuInfo;
@@ -58,7 +38,7 @@ TEST(DigitZeros, AgreeWithIcuOnEveryCodePoint) {
     int disagreements = 0;
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
         const auto codePoint = static_cast<UChar32>(c);
-        const std::string text = Utf8(c);
+        const std::string text = testing::Utf8(c);
         const auto digit = detail::DigitAt(text, 0);
         UVersionInfo ageInfo;
         u_charAge(codePoint, ageInfo);

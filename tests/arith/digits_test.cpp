@@ -19,16 +19,10 @@ using namespace rental::testing;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// A reading gives either a value or a failure.
-using Reading = std::variant<double, ConversionFailure::Kind>;
 using MoneyReading = std::variant<std::int64_t, ConversionFailure::Kind>;
 
 Reading StrictReading(std::string_view text, const NumberFormat& format) {
-    try {
-        return NumberFromTextStrict(text, format);
-    } catch (const ConversionFailure& failure) {
-        return failure.kind();
-    }
+    return ReadingOf([&] { return NumberFromTextStrict(text, format); });
 }
 
 MoneyReading MoneyReadingOf(std::string_view text, const NumberFormat& format) {
@@ -36,33 +30,6 @@ MoneyReading MoneyReadingOf(std::string_view text, const NumberFormat& format) {
         return MoneyFromText(text, format).tenThousandths;
     } catch (const ConversionFailure& failure) {
         return failure.kind();
-    }
-}
-
-std::string Describe(const Reading& reading) {
-    if (const double* value = std::get_if<double>(&reading)) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.17g", *value);
-        return text;
-    }
-    return std::get<ConversionFailure::Kind>(reading) == kMismatch ? "type mismatch" : "overflow";
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
 
@@ -82,7 +49,7 @@ std::string Typed(std::string_view pattern, const Script& script, const NumberFo
     std::string text;
     for (char c : pattern) {
         if (c >= '0' && c <= '9') {
-            AppendUtf8(text, script.zero + static_cast<char32_t>(c - '0'));
+            text += Utf8(script.zero + static_cast<char32_t>(c - '0'));
         } else if (c == '.') {
             text += format.decimalSeparator;
         } else if (c == ',') {

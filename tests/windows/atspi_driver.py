@@ -241,6 +241,23 @@ class Program:
         return None
 
 
+def run_drive(walk, command, environment=None, log=None):
+    """Starts the program, runs walk(reader, checks) on it, ends the program whatever happened,
+    and gives the checks' verdict as an exit status: a step that could not be done is a failed
+    check, not a traceback."""
+    checks = Checks()
+    reader = None
+    try:
+        reader = Program(command, environment, log)
+        walk(reader, checks)
+    except (Failure, GLib.Error, subprocess.SubprocessError) as failure:
+        checks.failure(failure)
+    finally:
+        if reader is not None:
+            reader.end()
+    return checks.verdict()
+
+
 class Checks:
     """Checks that print one PASS or FAIL line each; verdict() is the exit status."""
 

@@ -15,7 +15,6 @@ import subprocess
 import sys
 
 import pyatspi
-from gi.repository import GLib
 
 from atspi_driver import (
     CUSTOMER,
@@ -23,10 +22,9 @@ from atspi_driver import (
     SUMMARY,
     SUMMARY_LINE,
     WAIT_SECONDS,
-    Checks,
     Failure,
-    Program,
     relation_targets,
+    run_drive,
     selected,
     text_of,
     wait_for,
@@ -213,27 +211,17 @@ def check_clear(reader, checks, customer):
     )
 
 
-def main(program, log=None):
-    checks = Checks()
-    reader = None
-    try:
-        reader = Program(program, log=log)
-        customer = reader.window(pyatspi.ROLE_FRAME, CUSTOMER)
-        check_start(reader, checks, customer)
-        check_calculate(reader, checks, customer)
-        for failure in FAILURES[:2]:
-            check_failure(reader, checks, customer, failure)
-        check_clear(reader, checks, customer)
-        check_failure(reader, checks, customer, FAILURES[2])  # Clear right after a recording
-        reader.press(customer, "Exit")
-        checks.equal("Exit ends the program", reader.wait(), 0)
-    except (Failure, GLib.Error, subprocess.SubprocessError) as failure:
-        checks.failure(failure)
-    finally:
-        if reader is not None:
-            reader.end()
-    return checks.verdict()
+def walk(reader, checks):
+    customer = reader.window(pyatspi.ROLE_FRAME, CUSTOMER)
+    check_start(reader, checks, customer)
+    check_calculate(reader, checks, customer)
+    for failure in FAILURES[:2]:
+        check_failure(reader, checks, customer, failure)
+    check_clear(reader, checks, customer)
+    check_failure(reader, checks, customer, FAILURES[2])  # Clear right after a recording
+    reader.press(customer, "Exit")
+    checks.equal("Exit ends the program", reader.wait(), 0)
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:3]))
+    sys.exit(run_drive(walk, sys.argv[1], log=sys.argv[2] if len(sys.argv) > 2 else None))

@@ -15,11 +15,7 @@ trap 'stop_x_session; rm -f "${program_log:-}"' EXIT
 start_x_session || give_up "no X session with Openbox"
 start_accessibility_bus || give_up "no accessibility bus"
 
-program_log=$(mktemp)
-/usr/bin/python3 -u "$here/atspi_test.py" "$program" "$program_log"
-status=$?
-check "every AT-SPI check above" "$status" 0
 show=""
-[ "$status" -eq 0 ] || show=show
+run_atspi_drive "every AT-SPI check above" "$here/atspi_test.py" || show=show
 check_program_output $show
 finish_checks "what a screen reader gets"

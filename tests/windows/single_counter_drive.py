@@ -16,19 +16,8 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
 
-from atspi_driver import (
-    CUSTOMER,
-    RENTAL,
-    SUMMARY,
-    WAIT_SECONDS,
-    Checks,
-    Failure,
-    Program,
-    text_of,
-    wait_for,
-)
+from atspi_driver import CUSTOMER, RENTAL, SUMMARY, WAIT_SECONDS, run_drive, text_of, wait_for
 
 FIGURE_CAPTIONS = [
     (CUSTOMER, "Daily Charge ($39 per day)"),
@@ -92,29 +81,26 @@ def start_again(program, checks, case):
     checks.equal(f"{case}: the second start ends with status 0", status, 0)
 
 
-def main(program, log):
-    checks = Checks()
-    reader = None
-    other = None
-    try:
-        reader = Program(program, log=log)
-        customer = reader.window(pyatspi.ROLE_FRAME, CUSTOMER)
-        reader.type_rental()
-        reader.press(customer, "Calculate")
-        reader.press(customer, "Clear")
-        wait_for("Ann's line in the summary", lambda: text_of(reader.print_area()))
-        reader.type_rental({"Customer Name": "Bob", "Car #": "12", "Days rented": "2"})
-        reader.press(customer, "Calculate")
-        wait_for("Bob's invoice", lambda: reader.figure(CUSTOMER, "Total rental charge").name == "78")
-        before = what_the_counter_holds(reader)
-        print(f"NOTE: the counter holds {before}")
-        customer_x = x_windows(CUSTOMER)
-        summary_x = x_windows(SUMMARY)
+def walk(reader, checks):
+    program = reader.process.args[0]
+    customer = reader.window(pyatspi.ROLE_FRAME, CUSTOMER)
+    reader.type_rental()
+    reader.press(customer, "Calculate")
+    reader.press(customer, "Clear")
+    wait_for("Ann's line in the summary", lambda: text_of(reader.print_area()))
+    reader.type_rental({"Customer Name": "Bob", "Car #": "12", "Days rented": "2"})
+    reader.press(customer, "Calculate")
+    wait_for("Bob's invoice", lambda: reader.figure(CUSTOMER, "Total rental charge").name == "78")
+    before = what_the_counter_holds(reader)
+    print(f"NOTE: the counter holds {before}")
+    customer_x = wait_for("the customer window on the X server", lambda: x_windows(CUSTOMER))
+    summary_x = wait_for("the summary on the X server", lambda: x_windows(SUMMARY))
 
-        other = OtherProgram()
+    other = OtherProgram()
+    try:
         start_again(program, checks, "another program active")
         checks.eventually("the running counter's customer window is active", active_x_window,
-                          customer_x[0] if customer_x else "a customer window")
+                          customer_x[0])
         checks.eventually(
             "screen readers hear the customer window become active",
             lambda: customer.getState().contains(pyatspi.STATE_ACTIVE),
@@ -134,18 +120,12 @@ def main(program, log):
         start_again(program, checks, "customer window closed")
         checks.eventually("the running counter's summary is active", active_x_window, summary_x[0])
         checks.equal("still no customer window", x_windows(CUSTOMER), [])
-
-        subprocess.run(["wmctrl", "-i", "-c", summary_x[0]], timeout=WAIT_SECONDS)
-        checks.equal("closing the summary ends the counter", reader.wait(), 0)
-    except (Failure, GLib.Error, subprocess.SubprocessError, IndexError) as failure:
-        checks.failure(failure)
     finally:
-        if other is not None:
-            other.end()
-        if reader is not None:
-            reader.end()
-    return checks.verdict()
+        other.end()
+
+    subprocess.run(["wmctrl", "-i", "-c", summary_x[0]], timeout=WAIT_SECONDS)
+    checks.equal("closing the summary ends the counter", reader.wait(), 0)
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(run_drive(walk, sys.argv[1], log=sys.argv[2]))

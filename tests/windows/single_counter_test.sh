@@ -19,12 +19,8 @@ start_x_session "$window_manager" || give_up "no X session with $window_manager"
 start_accessibility_bus || give_up "no accessibility bus"
 echo "window manager: $window_manager"
 
-program_log=$(mktemp)
-/usr/bin/python3 -u "$here/single_counter_drive.py" "$program" "$program_log"
-status=$?
-check "every check of the hand-over above" "$status" 0
 show=""
-[ "$status" -eq 0 ] || show=show
+run_atspi_drive "every check of the hand-over above" "$here/single_counter_drive.py" || show=show
 check_program_output $show
 
 # Without a session bus there is nothing to hand over to: each start is a counter.

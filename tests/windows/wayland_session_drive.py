@@ -9,40 +9,30 @@ Usage: wayland_session_drive.py path/to/rental-counter LOG [DISPLAY], with WAYLA
 the session bus and its accessibility bus set up (wayland_test.sh does); DISPLAY, when given,
 is set for the program (an X server that cannot be reached, say)."""
 
-import subprocess
 import sys
 
 import pyatspi
-from gi.repository import GLib
 
-from atspi_driver import CUSTOMER, RENTAL, SUMMARY_LINE, Checks, Failure, Program, text_of
+from atspi_driver import CUSTOMER, RENTAL, SUMMARY_LINE, run_drive, text_of
 
 
-def main(program, log, display=None):
-    checks = Checks()
-    reader = None
-    try:
-        # The program chooses its platform itself, as on the user's desktop.
-        reader = Program(program, {"QT_QPA_PLATFORM": None, "DISPLAY": display}, log=log)
-        customer = reader.window(pyatspi.ROLE_FRAME, CUSTOMER)
-        reader.type_rental()
-        fields = lambda: [text_of(reader.field(caption)) for caption in RENTAL]
-        checks.equal("the six fields hold the rental", fields(), list(RENTAL.values()))
-        reader.press(customer, "Calculate")
-        reader.press(customer, "Clear")
-        area = reader.print_area()
-        checks.eventually("Calculate and Clear print Ann's invoice", lambda: text_of(area),
-                          SUMMARY_LINE)
-        checks.eventually("Clear empties the six fields", fields, [""] * len(RENTAL))
-        reader.press(customer, "Exit")
-        checks.equal("Exit ends the program with status 0", reader.wait(), 0)
-    except (Failure, GLib.Error, subprocess.SubprocessError) as failure:
-        checks.failure(failure)
-    finally:
-        if reader is not None:
-            reader.end()
-    return checks.verdict()
+def walk(reader, checks):
+    customer = reader.window(pyatspi.ROLE_FRAME, CUSTOMER)
+    reader.type_rental()
+    fields = lambda: [text_of(reader.field(caption)) for caption in RENTAL]
+    checks.equal("the six fields hold the rental", fields(), list(RENTAL.values()))
+    reader.press(customer, "Calculate")
+    reader.press(customer, "Clear")
+    area = reader.print_area()
+    checks.eventually("Calculate and Clear print Ann's invoice", lambda: text_of(area),
+                      SUMMARY_LINE)
+    checks.eventually("Clear empties the six fields", fields, [""] * len(RENTAL))
+    reader.press(customer, "Exit")
+    checks.equal("Exit ends the program with status 0", reader.wait(), 0)
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:4]))
+    program, log = sys.argv[1:3]
+    display = sys.argv[3] if len(sys.argv) > 3 else None
+    # The program chooses its platform itself, as on the user's desktop.
+    sys.exit(run_drive(walk, program, {"QT_QPA_PLATFORM": None, "DISPLAY": display}, log))

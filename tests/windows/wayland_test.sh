@@ -55,12 +55,9 @@ for display in "" "$(unreachable_display)"; do
     case=${display:+"DISPLAY $display, which no X server serves"}
     case=${case:-"no DISPLAY"}
     echo "--- the program on Wayland, $case"
-    program_log=$(mktemp)
-    /usr/bin/python3 "$here/wayland_session_drive.py" "$program" "$program_log" $display
-    status=$?
-    check "$case: every check of the program on Wayland above" "$status" 0
     show=""
-    [ "$status" -eq 0 ] || show=show
+    run_atspi_drive "$case: every check of the program on Wayland above" \
+        "$here/wayland_session_drive.py" $display || show=show
     # Where X cannot be reached, Qt says so of its X11 plugin before it takes Wayland.
     expected='Qt platform plugin "xcb"'
     [ -n "$display" ] || expected="nothing expected"

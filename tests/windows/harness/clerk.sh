@@ -61,6 +61,19 @@ wait_for_exit() {
     check_program_output
 }
 
+# Runs one of the Python AT-SPI drives against $program, which the drive starts and ends itself,
+# its output into program_log: one check for the drive as a whole; non-zero when it failed.
+# check_program_output then judges the program's output.
+run_atspi_drive() { # description, drive script, arguments...
+    local description=$1 script=$2
+    shift 2
+    program_log=$(mktemp)
+    /usr/bin/python3 -u "$script" "$program" "$program_log" "$@"
+    local status=$?
+    check "$description" "$status" 0
+    return "$status"
+}
+
 # The customer information window is driven by its tab order: focus starts in the customer
 # name field, and Tab visits address, car, days, start, end, Calculate, Clear and Exit, then
 # the name field again.
