@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <poll.h>
 #include <string_view>
 #include <xcb/xcb.h>
 
@@ -224,13 +225,19 @@ std::optional<std::uint32_t> ServerTime(const QWindow* window) {
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, target->window, stamp, XCB_ATOM_CARDINAL,
                         32, 0, nullptr);
     xcb_flush(connection);
-    while (const auto event = Own(xcb_wait_for_event(connection))) {
-        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change->atom == stamp) {
-            xcb_delete_property(connection, target->window, stamp);
-            xcb_flush(connection);
-            return change->time;
+    // The server answers at once; the wait is bounded all the same, so that the counter never
+    // hangs on it.
+    pollfd server{xcb_get_file_descriptor(connection), POLLIN, 0};
+    for (int waits = 0; waits < 100 && !xcb_connection_has_error(connection); ++waits) {
+        while (const auto event = Own(xcb_poll_for_event(connection))) {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change->atom == stamp) {
+                xcb_delete_property(connection, target->window, stamp);
+                xcb_flush(connection);
+                return change->time;
+            }
         }
+        poll(&server, 1, 10);
     }
     return std::nullopt;
 }
