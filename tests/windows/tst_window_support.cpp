@@ -1,8 +1,10 @@
 // The pieces under the windows: twips, the platform choice and the clerk's failure messages.
 
 #include "windows/platform_choice.h"
+#include "windows/single_counter.h"
 #include "windows/twips.h"
 #include "windows/window_builder.h"
+#include "windows/x11_window.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -97,6 +99,39 @@ private slots:
         QFETCH(QByteArray, display);
         QFETCH(bool, x11);
         QCOMPARE(PreferX11(platform, waylandDisplay, session, display), x11);
+    }
+
+    // What a second start passes to the running counter, and where it finds it.
+    void launchTokenTravelsAsPlatformData() {
+        const LaunchToken both{"launcher-1-host_TIME4711", "wayland-token"};
+        const QVariantMap data = both.PlatformData();
+        QCOMPARE(data.value("desktop-startup-id").toString(), "launcher-1-host_TIME4711");
+        QCOMPARE(data.value("activation-token").toString(), "wayland-token");
+        const LaunchToken back = LaunchToken::FromPlatformData(data);
+        QCOMPARE(back.startupId, both.startupId);
+        QCOMPARE(back.activationToken, both.activationToken);
+        QVERIFY(LaunchToken{}.PlatformData().isEmpty()); // a start from a terminal brings none
+        QCOMPARE(SingleCounter::ObjectPath("io.github.rentalcounter.RentalCounter"),
+                 "/io/github/rentalcounter/RentalCounter");
+    }
+
+    void userTimeOfStartupId_data() {
+        QTest::addColumn<QByteArray>("startupId");
+        QTest::addColumn<qint64>("time"); // -1: none
+        QTest::newRow("a launcher's id") << QByteArray("kwin-1234-host-0_TIME4711") << 4711LL;
+        QTest::newRow("the time alone") << QByteArray("_TIME99") << 99LL;
+        QTest::newRow("the last _TIME counts") << QByteArray("a_TIME1_TIME2") << 2LL;
+        QTest::newRow("the largest time") << QByteArray("x_TIME4294967295") << 4294967295LL;
+        QTest::newRow("no time") << QByteArray("launcher-1234") << -1LL;
+        QTest::newRow("no number") << QByteArray("x_TIMEsoon") << -1LL;
+        QTest::newRow("beyond 32 bits") << QByteArray("x_TIME4294967296") << -1LL;
+        QTest::newRow("empty") << QByteArray() << -1LL;
+    }
+    void userTimeOfStartupId() {
+        QFETCH(QByteArray, startupId);
+        QFETCH(qint64, time);
+        const auto found = x11::UserTimeOfStartupId(startupId);
+        QCOMPARE(found ? qint64(*found) : -1LL, time);
     }
 
     void failureMessage_data() {
