@@ -4,6 +4,8 @@
 # The desktop file and metainfo are validated as built and again as installed, and the
 # installed tree must hold exactly the files desktops, man and dpkg look for.
 set -euo pipefail
+# A command that stops the script (set -e) says so.
+trap 'echo "FAIL: the check stopped at line $LINENO: $BASH_COMMAND" >&2' ERR
 build=$1 id=$2 executable=$3 version=$4
 read -r -a icon_sizes <<<"${5//;/ }"
 failures=0
