@@ -61,7 +61,18 @@ class OtherProgram:
     def __init__(self):
         self.process = subprocess.Popen(["xmessage", "-name", "other-program", "another program"])
         self.window = wait_for("another program's window", lambda: (x_windows("other-program") or [None])[0])
-        subprocess.run(["xdotool", "windowactivate", self.window], timeout=WAIT_SECONDS)
+        self.use()
+
+    def use(self):
+        """The clerk clicks into the window's text (not its button). A click carries the time
+        of the user's action; an activation by a pager (xdotool windowactivate) carries none,
+        and a window manager that prevents focus stealing then dates the user's last action to
+        when it gets round to it, which may be after the second start asked."""
+        subprocess.run(
+            ["xdotool", "mousemove", "--window", self.window, "4", "4", "click", "1"],
+            check=True,
+            timeout=WAIT_SECONDS,
+        )
         wait_for("another program's window to be active", lambda: active_x_window() == self.window)
 
     def end(self):
@@ -115,8 +126,7 @@ def walk(reader, checks):
         # Without its customer window, the counter's summary comes forward.
         subprocess.run(["wmctrl", "-i", "-c", customer_x[0]], timeout=WAIT_SECONDS)
         wait_for("the customer window to close", lambda: not x_windows(CUSTOMER))
-        subprocess.run(["xdotool", "windowactivate", other.window], timeout=WAIT_SECONDS)
-        wait_for("another program's window to be active", lambda: active_x_window() == other.window)
+        other.use()
         start_again(program, checks, "customer window closed")
         checks.eventually("the running counter's summary is active", active_x_window, summary_x[0])
         checks.equal("still no customer window", x_windows(CUSTOMER), [])
