@@ -4,11 +4,12 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <poll.h>
 #include <string_view>
+#include <thread>
 #include <xcb/xcb.h>
 
 namespace x11 {
@@ -227,7 +228,6 @@ std::optional<std::uint32_t> ServerTime(const QWindow* window) {
     xcb_flush(connection);
     // The server answers at once; the wait is bounded all the same, so that the counter never
     // hangs on it.
-    pollfd server{xcb_get_file_descriptor(connection), POLLIN, 0};
     for (int waits = 0; waits < 100 && !xcb_connection_has_error(connection); ++waits) {
         while (const auto event = Own(xcb_poll_for_event(connection))) {
             const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
@@ -237,7 +237,7 @@ std::optional<std::uint32_t> ServerTime(const QWindow* window) {
                 return change->time;
             }
         }
-        poll(&server, 1, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return std::nullopt;
 }
