@@ -31,6 +31,16 @@ char* WriteMoneyDigits(char* out, Money amount, std::string_view decimalSeparato
     return out;
 }
 
+// The value of a number the lenient reader found: an infinity where it is beyond the range.
+double LenientValue(const detail::DecimalText& number) {
+    const auto value = detail::ToDouble(number);
+    if (!value) {
+        return number.negative ? -std::numeric_limits<double>::infinity()
+                               : std::numeric_limits<double>::infinity();
+    }
+    return *value;
+}
+
 // "-", 20 digits, a separator of up to a few bytes, four digits and a space.
 constexpr std::size_t MoneyTextCapacity(std::string_view decimalSeparator) {
     return 26 + decimalSeparator.size();
@@ -56,15 +66,23 @@ double NumberFromTextStrict(std::string_view text, const NumberFormat& format) {
 
 double NumberFromTextLenient(std::string_view text) {
     const auto number = detail::ScanNumber(text, detail::LenientDialect);
+    return number ? LenientValue(*number) : 0;
+}
+
+double NumberFromTextLenientWhole(std::string_view text, const NumberFormat& format) {
+    constexpr detail::NumberDialect wholeText{
+        ".", "", "", {}, detail::Blanks::Anywhere, detail::Extent::WholeText};
+    const auto number = detail::ScanNumber(text, wholeText);
     if (!number) {
-        return 0;
+        if (text.find_first_not_of(" \t\n") == std::string_view::npos) {
+            return 0; // the field looks empty
+        }
+        throw ConversionFailure(Kind::TypeMismatch);
     }
-    const auto value = detail::ToDouble(*number);
-    if (!value) {
-        return number->negative ? -std::numeric_limits<double>::infinity()
-                                : std::numeric_limits<double>::infinity();
+    if (format.groupSeparator == "." && detail::LooksGrouped(*number, format.groupSizes)) {
+        throw ConversionFailure(Kind::TypeMismatch);
     }
-    return *value;
+    return LenientValue(*number);
 }
 
 std::string TextFromNumber(double value, const NumberFormat& format) {

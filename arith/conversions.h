@@ -52,6 +52,14 @@ double NumberFromTextStrict(std::string_view text, const NumberFormat& format = 
 /// Only "." is a decimal separator. May give an infinity for an exponent beyond the range.
 double NumberFromTextLenient(std::string_view text);
 
+/// An odometer reading: the text as NumberFromTextLenient reads it, where that reads the whole
+/// text. An empty text, or one of blanks only, is 0; anything left over after the number
+/// ("12,000", "12abc", "$12", "3.5.6") or a text without digits is a type mismatch. Where the
+/// format groups digits with ".", a text that looks grouped by it ("12.000") is a type mismatch
+/// too: it may mean twelve thousand.
+double NumberFromTextLenientWhole(std::string_view text,
+                                  const NumberFormat& format = UserNumberFormat());
+
 /// The value rounded to 15 significant digits as a plain decimal, or in exponent form when huge
 /// or tiny ("1E+15", "1.5E-07").
 std::string TextFromNumber(double value, const NumberFormat& format = UserNumberFormat());

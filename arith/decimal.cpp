@@ -170,8 +170,8 @@ char32_t ZeroOf(char32_t codePoint) {
     return codePoint - zero < 10 ? zero : 0;
 }
 
-// The digit at text[at] (at < text.size()) of the script with this zero; of any script while
-// zero is 0.
+// The digit at text[at] (at < text.size()) of the set of ten with this zero, its zero being
+// the one given; of any set while zero is 0.
 std::optional<Digit> ScriptDigitAt(std::string_view text, std::size_t at, char32_t zero) {
     const CodePoint decoded = DecodeAt(text, at);
     if (decoded.length == 0) {
@@ -183,7 +183,13 @@ std::optional<Digit> ScriptDigitAt(std::string_view text, std::size_t at, char32
             return std::nullopt;
         }
     } else if (decoded.value - zero >= 10) {
-        return std::nullopt;
+        // Persian and Arabic-Indic digits have the same values and mostly the same shapes, and
+        // keyboards mix them: one set of ten for a number.
+        const char32_t twin = zero == U'\u0660' ? U'\u06F0' : zero == U'\u06F0' ? U'\u0660' : 0;
+        if (twin == 0 || decoded.value - twin >= 10) {
+            return std::nullopt;
+        }
+        return Digit{zero, static_cast<unsigned>(decoded.value - twin), decoded.length};
     }
     return Digit{zero, static_cast<unsigned>(decoded.value - zero), decoded.length};
 }
@@ -317,180 +323,311 @@ std::optional<std::int64_t> ShortToTenThousandths(const DecimalText& number) {
 
 // Which digits a pass of the scanner reads.
 enum class Digits {
-    Ascii,     ///< ASCII digits only: a text whose first digit is another script's needs AnyScript
-    AnyScript, ///< the digits of any one script
+    Ascii,     ///< ASCII digits: a text where it stops at a byte beyond ASCII needs AnyScript
+    AnyScript, ///< the digits of any one script, with the forms typed beside them
 };
+
+// The parts of a number that hold digits.
+enum class Part { Integer, Fraction, Exponent };
+
+constexpr char32_t kFullWidthZero = U'\uFF10';
+
+// The full-width form of a one-character ASCII text ("．" for "."), or empty: a keyboard in
+// full-width mode types it beside full-width digits.
+struct FullWidthForm {
+    char bytes[3] = {};
+    std::size_t size = 0;
+
+    explicit FullWidthForm(std::string_view ascii) {
+        if (ascii.size() != 1 || ascii[0] < '!' || ascii[0] > '~') {
+            return;
+        }
+        const char32_t c = U'\uFF01' + static_cast<char32_t>(ascii[0] - '!');
+        bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+        bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+        size = 3;
+    }
+    std::string_view view() const { return {bytes, size}; }
+};
+
+// U+2212 MINUS SIGN, and the full-width plus and minus.
+constexpr std::string_view kMinusSign = "\u2212";
+constexpr std::string_view kFullWidthPlus = "\uFF0B";
+constexpr std::string_view kFullWidthMinus = "\uFF0D";
 
 template <Blanks blanks>
 std::optional<DecimalText> ScanAnyScript(std::string_view text, const NumberDialect& dialect);
 
-// The scanner, compiled once per placement of blanks and per kind of digits so that no
-// character pays for the choice: ASCII numbers never meet the other scripts' digits.
-template <Blanks blanks, Digits digits>
-[[gnu::always_inline]] inline std::optional<DecimalText> Scan(std::string_view text,
-                                                              const NumberDialect& dialect) {
-    const std::size_t end = text.size();
-    std::size_t at = 0;
-    // Digits and signs lie above ' ', so most characters take one comparison.
-    auto isBlank = [](char c) {
-        return c <= ' ' && (c == ' ' || c == '\t' || (blanks == Blanks::Anywhere && c == '\n'));
-    };
-    auto skipBlanks = [&] {
-        while (at < end && isBlank(text[at])) {
-            ++at;
+// One scan of a text for the number it holds, compiled once per placement of blanks and per
+// kind of digits so that no character pays for the choice: ASCII numbers never meet the other
+// scripts' digits.
+template <Blanks blanks, Digits digits> class Scanner {
+public:
+    Scanner(std::string_view text, const NumberDialect& dialect)
+        : text_(text)
+        , dialect_(dialect) {
+        if constexpr (digits == Digits::AnyScript) {
+            number_.zero = 0; // the first digit sets the script
         }
-    };
-    // The character at text[at] ('\0' at the end); where blanks may stand anywhere, the next
-    // one that is not a blank.
-    auto next = [&]() {
-        if constexpr (blanks == Blanks::Anywhere) {
-            skipBlanks();
-        }
-        return at < end ? text[at] : '\0';
-    };
+    }
 
-    skipBlanks();
-    DecimalText number;
-    if constexpr (digits == Digits::AnyScript) {
-        number.zero = 0; // the first digit sets the script
-    }
-    if (next() == '+' || next() == '-') {
-        number.negative = text[at] == '-';
-        ++at;
-    }
-    bool sawDigit = false;
-    // All digits of a number are of its first digit's script: an ASCII digit belongs to it
-    // unless that is another.
-    auto takesAsciiDigits = [&] {
-        if constexpr (digits == Digits::AnyScript) {
-            if (number.zero > U'0') {
-                return false;
-            }
-            number.zero = U'0';
-        }
-        return true;
-    };
-    // Takes the digit of another script at text[at], c its first byte, where it is of the
-    // number's script (or is the number's first digit).
-    auto takeOtherDigit = [&](char c, auto add) {
-        if constexpr (digits == Digits::AnyScript) {
-            if (IsBeyondAscii(c)) {
-                if (const auto digit = ScriptDigitAt(text, at, number.zero)) {
-                    number.zero = digit->zero;
-                    add(digit->value);
-                    at += digit->length;
-                    return true;
-                }
+    [[gnu::always_inline]] std::optional<DecimalText> Scan() {
+        SkipBlanks();
+        TakeSign(number_.negative);
+        bool sawDigit = false;
+        const std::size_t integerStart = at_;
+        while (true) {
+            Next();
+            if (DigitRun<Part::Integer>() != 0) {
+                sawDigit = true;
+            } else if (!sawDigit || !TakeGroupSeparator()) {
+                break;
             }
         }
-        (void)c, (void)add;
+        number_.integerDigits = text_.substr(integerStart, at_ - integerStart);
+        if (TakeDecimalSeparator()) {
+            const std::size_t fractionStart = at_;
+            while (Next(), DigitRun<Part::Fraction>() != 0) {
+                sawDigit = true;
+            }
+            number_.fractionDigits = text_.substr(fractionStart, at_ - fractionStart);
+        }
+        if (sawDigit) {
+            TakeExponent();
+        }
+        if constexpr (digits == Digits::Ascii) {
+            // A digit, sign or exponent of another script's number may stand where this pass
+            // stopped; only the other pass can tell.
+            if (stop_ < text_.size() && IsBeyondAscii(text_[stop_])) {
+                return ScanAnyScript<blanks>(text_, dialect_);
+            }
+        }
+        if (!sawDigit || (fullWidthForms_ && number_.zero != kFullWidthZero)) {
+            return std::nullopt;
+        }
+        if (groups_ != 0 && !GroupedAsTheDialectGroups()) {
+            return std::nullopt;
+        }
+        if (dialect_.extent == Extent::WholeText) {
+            SkipBlanks();
+            if (at_ != text_.size()) {
+                return std::nullopt;
+            }
+        }
+        number_.point += number_.exponent;
+        return number_;
+    }
+
+private:
+    // Digits and signs lie above ' ', so most characters take one comparison.
+    static bool IsBlank(char c) {
+        return c <= ' ' && (c == ' ' || c == '\t' || (blanks == Blanks::Anywhere && c == '\n'));
+    }
+    void SkipBlanks() {
+        while (at_ < text_.size() && IsBlank(text_[at_])) {
+            ++at_;
+        }
+    }
+    // Where blanks may stand anywhere, steps over them to the next character.
+    void Next() {
+        if constexpr (blanks == Blanks::Anywhere) {
+            SkipBlanks();
+        }
+        stop_ = at_;
+    }
+    bool Take(std::string_view form) {
+        if (StartsWith(text_, at_, form)) {
+            at_ += form.size();
+            return true;
+        }
         return false;
-    };
-    auto addIntegerDigit = [&](unsigned value) { number.addIntegerDigit(value); };
-    auto addFractionDigit = [&](unsigned value) { number.addFractionDigit(value); };
-    const std::size_t integerStart = at;
-    const std::string_view group = dialect.groupSeparator;
-    // A group separator stands only between two digits of the number's script.
-    auto digitAfterGroup = [&] {
-        const std::size_t after = at + group.size();
-        if (after >= end) {
-            return false;
+    }
+    // A full-width form stands only beside full-width digits, or before the first digit.
+    bool FullWidthAllowed() const {
+        return digits == Digits::AnyScript && (number_.zero == 0 || number_.zero == kFullWidthZero);
+    }
+    bool TakeFullWidth(std::string_view ascii) {
+        if (FullWidthAllowed() && Take(FullWidthForm(ascii).view())) {
+            fullWidthForms_ = true;
+            return true;
         }
-        if constexpr (digits == Digits::AnyScript) {
-            if (number.zero != U'0') {
-                return ScriptDigitAt(text, after, number.zero).has_value();
+        return false;
+    }
+
+    // An optional sign: "+" or "-", U+2212, or the full-width forms.
+    void TakeSign(bool& negative) {
+        Next();
+        if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) {
+            negative = text_[at_++] == '-';
+        } else if constexpr (digits == Digits::AnyScript) {
+            if (Take(kMinusSign)) {
+                negative = true;
+            } else if (FullWidthAllowed() && (Take(kFullWidthPlus) || Take(kFullWidthMinus))) {
+                fullWidthForms_ = true;
+                negative = text_[at_ - 1] == kFullWidthMinus.back();
             }
         }
-        return IsDigit(text[after]);
-    };
-    // Runs of digits are taken in a tight loop; blanks and separators only end a run.
-    auto atDigit = [&] { return at < end && IsDigit(text[at]); };
-    while (true) {
-        const char c = next();
-        if (IsDigit(c) && takesAsciiDigits()) {
-            sawDigit = true;
-            do {
-                number.addIntegerDigit(static_cast<unsigned>(text[at++] - '0'));
-            } while (atDigit());
-        } else if (takeOtherDigit(c, addIntegerDigit)) {
-            sawDigit = true;
-        } else if (sawDigit && StartsWith(text, at, group) && digitAfterGroup()) {
-            at += group.size();
-        } else {
+    }
+
+    void Add(Part part, unsigned value) {
+        switch (part) {
+        case Part::Integer:
+            number_.addIntegerDigit(value);
+            break;
+        case Part::Fraction:
+            number_.addFractionDigit(value);
+            break;
+        case Part::Exponent:
+            number_.exponent = std::min(number_.exponent * 10 + value, kExponentLimit);
             break;
         }
     }
-    number.integerDigits = text.substr(integerStart, at - integerStart);
-    if (StartsWith(text, at, dialect.decimalSeparator)) {
-        at += dialect.decimalSeparator.size();
-        const std::size_t fractionStart = at;
-        while (true) {
-            const char c = next();
-            if (IsDigit(c) && takesAsciiDigits()) {
-                sawDigit = true;
-                do {
-                    number.addFractionDigit(static_cast<unsigned>(text[at++] - '0'));
-                } while (atDigit());
-            } else if (takeOtherDigit(c, addFractionDigit)) {
-                sawDigit = true;
+
+    // The run of the number's digits at the scan's place, each added to the part; how many.
+    template <Part part> [[gnu::always_inline]] std::size_t DigitRun() {
+        const std::size_t start = at_;
+        std::size_t count = 0;
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (IsDigit(c)) {
+                if constexpr (digits == Digits::AnyScript) {
+                    if (number_.zero > U'0') {
+                        break; // an ASCII digit in another script's number
+                    }
+                    number_.zero = U'0';
+                }
+                Add(part, static_cast<unsigned>(c - '0'));
+                ++at_;
+            } else if (digits == Digits::Ascii || !IsBeyondAscii(c)) {
+                break;
+            } else if (const auto digit = ScriptDigitAt(text_, at_, number_.zero)) {
+                number_.zero = digit->zero;
+                Add(part, digit->value);
+                at_ += digit->length;
             } else {
                 break;
             }
+            ++count;
         }
-        number.fractionDigits = text.substr(fractionStart, at - fractionStart);
+        if (at_ != start) {
+            stop_ = at_;
+        }
+        return count;
     }
-    if (!sawDigit) {
-        if constexpr (digits == Digits::Ascii) {
-            if (at < end && IsBeyondAscii(text[at])) {
-                return ScanAnyScript<blanks>(text, dialect); // a digit of another script?
-            }
-        }
-        return std::nullopt;
-    }
-    const std::size_t mantissaEnd = at;
-    if (next() == 'e' || next() == 'E') {
-        ++at;
-        bool negativeExponent = false;
-        if (next() == '+' || next() == '-') {
-            negativeExponent = text[at] == '-';
-            ++at;
-        }
-        // The exponent's digits are of the number's script too.
-        bool sawExponentDigit = false;
-        auto addExponentDigit = [&](unsigned value) {
-            number.exponent = std::min(number.exponent * 10 + value, kExponentLimit);
-            sawExponentDigit = true;
-        };
-        while (true) {
-            const char c = next();
-            if (IsDigit(c) && takesAsciiDigits()) {
-                addExponentDigit(static_cast<unsigned>(c - '0'));
-                ++at;
-            } else if (!takeOtherDigit(c, addExponentDigit)) {
-                break;
-            }
-        }
-        if (!sawExponentDigit) {
-            at = mantissaEnd; // an "E" without digits is not part of the number
-        } else if (negativeExponent) {
-            number.exponent = -number.exponent;
-        }
-    }
-    if (dialect.extent == Extent::WholeText) {
-        skipBlanks();
-        if (at != end) {
-            return std::nullopt;
-        }
-    }
-    number.point += number.exponent;
-    return number;
-}
 
-// The pass for texts whose first digit may be beyond ASCII, out of the ASCII pass's way.
+    // Whether the number's next digit stands at text[at].
+    bool DigitOfTheNumberAt(std::size_t at) const {
+        if (at >= text_.size()) {
+            return false;
+        }
+        if constexpr (digits == Digits::AnyScript) {
+            if (number_.zero != U'0') {
+                return ScriptDigitAt(text_, at, number_.zero).has_value();
+            }
+        }
+        return IsDigit(text_[at]);
+    }
+
+    // A group separator stands only between two digits of the number's script.
+    bool TakeGroupSeparator() {
+        const FullWidthForm fullWidth(dialect_.groupSeparator);
+        for (std::string_view form :
+             {dialect_.groupSeparator, dialect_.typedGroupSeparator,
+              number_.zero == kFullWidthZero ? fullWidth.view() : std::string_view()}) {
+            if (StartsWith(text_, at_, form) && DigitOfTheNumberAt(at_ + form.size())) {
+                at_ += form.size();
+                ++groups_;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool TakeDecimalSeparator() {
+        return Take(dialect_.decimalSeparator) || TakeFullWidth(dialect_.decimalSeparator);
+    }
+
+    // An optional exponent: the letter E in either case, an optional sign, digits of the
+    // number's script. An "E" without digits is not part of the number.
+    void TakeExponent() {
+        const std::size_t mantissaEnd = at_;
+        Next();
+        if (!Take("e") && !Take("E") && !TakeFullWidth("e") && !TakeFullWidth("E")) {
+            return;
+        }
+        bool negative = false;
+        TakeSign(negative);
+        std::size_t count = 0;
+        while (Next(), DigitRun<Part::Exponent>() != 0) {
+            count = 1;
+        }
+        if (count == 0) {
+            at_ = mantissaEnd;
+            number_.exponent = 0;
+            return;
+        }
+        number_.hasExponent = true;
+        if (negative) {
+            number_.exponent = -number_.exponent;
+        }
+    }
+
+    // Whether the groups of the integer part are as the dialect groups digits: from the
+    // decimal separator leftwards each of its size, the leftmost 1 to its size.
+    bool GroupedAsTheDialectGroups() const {
+        const std::span<const unsigned> sizes = dialect_.groupSizes;
+        const FullWidthForm fullWidth(dialect_.groupSeparator);
+        const std::string_view integer = number_.integerDigits;
+        auto separatorEndingAt = [&](std::size_t end) -> std::size_t {
+            for (std::string_view form :
+                 {dialect_.groupSeparator, dialect_.typedGroupSeparator, fullWidth.view()}) {
+                if (!form.empty() && end >= form.size() &&
+                    integer.substr(end - form.size(), form.size()) == form) {
+                    return form.size();
+                }
+            }
+            return 0;
+        };
+        std::size_t group = 0; // from the decimal separator leftwards
+        std::size_t digitsInGroup = 0;
+        auto sizeOf = [&](std::size_t index) -> unsigned {
+            return sizes.empty() ? 0 : sizes[std::min(index, sizes.size() - 1)];
+        };
+        for (std::size_t end = integer.size(); end > 0;) {
+            if (const std::size_t length = separatorEndingAt(end)) {
+                const unsigned size = sizeOf(group);
+                if (size == 0 || digitsInGroup != size) {
+                    return false; // no grouping here, or a group of another size
+                }
+                ++group;
+                digitsInGroup = 0;
+                end -= length;
+                continue;
+            }
+            do { // one digit, of however many bytes
+                --end;
+            } while (end > 0 && (static_cast<unsigned char>(integer[end]) & 0xC0) == 0x80);
+            ++digitsInGroup;
+        }
+        const unsigned leftmost = sizeOf(group);
+        return leftmost == 0 || digitsInGroup <= leftmost;
+    }
+
+    std::string_view text_;
+    const NumberDialect& dialect_;
+    std::size_t at_ = 0;
+    std::size_t stop_ = 0; ///< where the scan last found nothing to take
+    DecimalText number_;
+    bool fullWidthForms_ = false; ///< a full-width sign or separator stands before the digits
+    std::size_t groups_ = 0;
+};
+
+// The pass for texts whose numbers may be beyond ASCII, out of the ASCII pass's way.
 template <Blanks blanks>
 [[gnu::noinline]] std::optional<DecimalText> ScanAnyScript(std::string_view text,
                                                            const NumberDialect& dialect) {
-    return Scan<blanks, Digits::AnyScript>(text, dialect);
+    return Scanner<blanks, Digits::AnyScript>(text, dialect).Scan();
 }
 
 } // namespace
@@ -507,9 +644,39 @@ std::string_view DigitZerosUnicodeVersion() {
     return kDigitZerosUnicodeVersion;
 }
 
+std::string_view TypedGroupSeparator(std::string_view groupSeparator) {
+    if (groupSeparator == "\u00A0" || groupSeparator == "\u202F") {
+        return " ";
+    }
+    if (groupSeparator == "\u2019") {
+        return "'";
+    }
+    return {};
+}
+
 std::optional<DecimalText> ScanNumber(std::string_view text, const NumberDialect& dialect) {
-    return dialect.blanks == Blanks::Anywhere ? Scan<Blanks::Anywhere, Digits::Ascii>(text, dialect)
-                                              : Scan<Blanks::AtEnds, Digits::Ascii>(text, dialect);
+    if (dialect.blanks == Blanks::Anywhere) {
+        return Scanner<Blanks::Anywhere, Digits::Ascii>(text, dialect).Scan();
+    }
+    return Scanner<Blanks::AtEnds, Digits::Ascii>(text, dialect).Scan();
+}
+
+bool LooksGrouped(const DecimalText& number, std::span<const unsigned> groupSizes) {
+    if (groupSizes.empty() || groupSizes[0] == 0 || number.hasExponent ||
+        number.fractionDigits.empty() || number.significantDigits == 0) {
+        return false;
+    }
+    // Digits are the code points that are not blanks.
+    auto digitCount = [](std::string_view part) {
+        return static_cast<std::size_t>(std::count_if(part.begin(), part.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != ' ' && c != '\t' &&
+                   c != '\n';
+        }));
+    };
+    const unsigned leftmost = groupSizes[std::min<std::size_t>(1, groupSizes.size() - 1)];
+    const std::size_t integerDigits = digitCount(number.integerDigits);
+    return digitCount(number.fractionDigits) == groupSizes[0] && integerDigits >= 1 &&
+           (leftmost == 0 || integerDigits <= leftmost);
 }
 
 std::optional<double> ToDouble(const DecimalText& number) {

@@ -24,6 +24,7 @@ struct DecimalText {
     std::string_view integerDigits;
     std::string_view fractionDigits;
     std::int64_t exponent = 0; ///< saturated far beyond any representable magnitude
+    bool hasExponent = false;  ///< an exponent is written, "E0" too
 
     // Kept while parsing, for the common short numbers: the value is
     // leading x 10^(point - significantDigits) whenever significantDigits <= 19.
@@ -88,24 +89,42 @@ enum class Extent {
 struct NumberDialect {
     std::string_view decimalSeparator;
     std::string_view groupSeparator; ///< empty: digits are never grouped
+    /// What keyboards type for the group separator where it is hard to type (a plain space for
+    /// a no-break space, an apostrophe for U+2019); empty where there is none.
+    std::string_view typedGroupSeparator;
+    /// Digits per group from the decimal separator leftwards, the last repeating (NumberFormat).
+    std::span<const unsigned> groupSizes;
     Blanks blanks;
     Extent extent;
 };
 
-/// The strict readers' dialect: the format's separators, a group separator only between two
-/// digits of the integer part, blanks at the ends, the whole text.
+/// What keyboards type for a group separator that has no key of its own; empty for the rest.
+std::string_view TypedGroupSeparator(std::string_view groupSeparator);
+
+/// The strict readers' dialect: the format's separators, groups only where the format's
+/// grouping puts them, blanks at the ends, the whole text.
 inline NumberDialect StrictDialect(const NumberFormat& format) {
-    return {format.decimalSeparator, format.groupSeparator, Blanks::AtEnds, Extent::WholeText};
+    return {
+        format.decimalSeparator, format.groupSeparator, TypedGroupSeparator(format.groupSeparator),
+        format.groupSizes,       Blanks::AtEnds,        Extent::WholeText};
 }
 
 /// The lenient reader's dialect: "." whatever the locale, no grouping, blanks anywhere, the
 /// longest prefix.
-inline constexpr NumberDialect LenientDialect{".", "", Blanks::Anywhere, Extent::LongestPrefix};
+inline constexpr NumberDialect LenientDialect{
+    ".", "", "", {}, Blanks::Anywhere, Extent::LongestPrefix};
 
 /// The number the text holds in the dialect: an optional sign, digits with at most one decimal
 /// separator (at least one digit in all), an optional exponent. Nothing when there is none.
-/// Digits may be of any script, all of one number's (its exponent's included) of the same.
+/// Digits may be of any script, all of one number's (its exponent's included) of the same
+/// (Persian and Arabic-Indic digits count as one set); where they are full-width, so may be
+/// the sign, the separators and the exponent letter. U+2212 MINUS SIGN counts as "-".
 std::optional<DecimalText> ScanNumber(std::string_view text, const NumberDialect& dialect);
+
+/// Whether a number with a "." decimal separator reads as digits grouped by "." as well: a
+/// fraction of exactly the first group's size, no more integer digits than the next group
+/// holds, no exponent, and not zero (where the two readings would agree).
+bool LooksGrouped(const DecimalText& number, std::span<const unsigned> groupSizes);
 
 /// The value nearest to the number; nothing when its magnitude is beyond the double range.
 /// Magnitudes below the smallest double give 0.

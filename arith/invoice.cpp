@@ -13,13 +13,18 @@ InvoiceTexts CalculateInvoice(std::string_view daysText, std::string_view startR
     invoice.dailyCharge = ForFigure(Step::Calculate, Figure::DaysRented, Figure::DaysRented, [&] {
         return TextFromNumber(Finite(NumberFromTextStrict(daysText, format) * DailyRate), format);
     });
-    // Readings are read leniently: an empty or unreadable one counts as 0.
+    // Readings are read leniently, but whole: an empty one counts as 0, and one with anything
+    // the reader would stop at ("12,000", "12abc") is refused rather than read as another
+    // number.
+    const auto reading = [&](Figure figure, std::string_view text) {
+        return ForFigure(Step::Calculate, figure, figure,
+                         [&] { return NumberFromTextLenientWhole(text, format); });
+    };
+    const double start = reading(Figure::BeginningReading, startReadingText);
+    const double end = reading(Figure::EndingReading, endReadingText);
     invoice.totalMileage =
-        ForFigure(Step::Calculate, Figure::OdometerReadings, Figure::OdometerReadings, [&] {
-            const double start = NumberFromTextLenient(startReadingText);
-            const double end = NumberFromTextLenient(endReadingText);
-            return TextFromNumber(Finite(end - start), format);
-        });
+        ForFigure(Step::Calculate, Figure::OdometerReadings, Figure::OdometerReadings,
+                  [&] { return TextFromNumber(Finite(end - start), format); });
     // Later steps read the texts on display, not the unrounded numbers.
     invoice.mileageCharge =
         ForFigure(Step::Calculate, Figure::OdometerReadings, Figure::OdometerReadings, [&] {

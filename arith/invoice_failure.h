@@ -8,10 +8,12 @@
 
 namespace rental {
 
-/// The figures of an invoice, the ledger's totals, and the two the clerk types.
+/// The figures of an invoice, the ledger's totals, and those the clerk types.
 enum class Figure {
     DaysRented,
-    OdometerReadings,
+    OdometerReadings, ///< the two readings together, as the mileage is worked out from them
+    BeginningReading,
+    EndingReading,
     DailyCharge,
     MileageCharge,
     TotalRentalCharge,
@@ -35,8 +37,8 @@ public:
     Step step() const noexcept { return step_; }
     /// The figure being worked out or read when the conversion failed.
     Figure figure() const noexcept { return figure_; }
-    /// The typed figure it comes from: days rented or the odometer readings (for a total, the
-    /// one behind the larger of its two charges).
+    /// The typed figure it comes from: days rented, the odometer readings or one of them (for
+    /// a total, the one behind the larger of its two charges).
     Figure typedFigure() const noexcept { return typedFigure_; }
 
 private:

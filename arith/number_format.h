@@ -3,19 +3,26 @@
 // The separators that numbers are read and written with, and where the user's come from.
 
 #include <string>
+#include <vector>
 
 namespace rental {
 
-/// The decimal and digit-group separators the conversions honour (UTF-8, may be multi-byte).
+/// The decimal and digit-group separators the conversions honour (UTF-8, may be multi-byte),
+/// and where a group separator may stand.
 struct NumberFormat {
     std::string decimalSeparator = ".";
     std::string groupSeparator = ",";
+    /// Digits per group, counted from the decimal separator leftwards, as a locale's grouping
+    /// gives them: the first is the group next to the separator, the last repeats ({3} is
+    /// 1,234,567; {3, 2} is 12,34,567). A 0 at the end stops grouping: the digits left of the
+    /// groups before it form one group of any length.
+    std::vector<unsigned> groupSizes = {3};
 };
 
-/// The separators of the numeric locale with this name ("" for the one the environment names
-/// through LC_ALL, LC_NUMERIC, LANG). Where the locale groups nothing (the C locale), ","
-/// groups digits beside a "." decimal separator and "." beside ","; an unknown name gives "."
-/// and ",".
+/// The separators and grouping of the numeric locale with this name ("" for the one the
+/// environment names through LC_ALL, LC_NUMERIC, LANG). Where the locale groups nothing (the C
+/// locale), "," groups digits in threes beside a "." decimal separator and "." beside ","; an
+/// unknown name gives "." and "," in threes.
 NumberFormat NumberFormatOfLocale(const char* localeName);
 
 /// The separators of the user's numeric locale, read once.

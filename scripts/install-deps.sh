@@ -17,7 +17,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The tests read the number formats of these locales.
-for locale in en_US de_DE fr_FR; do
+for locale in en_US de_DE fr_FR de_CH en_IN; do
     locale -a 2>/dev/null | grep -qx "${locale}.utf8" ||
         "${sudo[@]}" localedef -i "$locale" -f UTF-8 "${locale}.UTF-8"
 done

@@ -32,7 +32,7 @@ TEST(NumberFromTextStrict, ReadsWholeNumbersInTheUsersFormat) {
         {"tabs around", kDotComma, "\t7\t", 7.0},
         {"fraction", kDotComma, "2.5", 2.5},
         {"grouped", kDotComma, "1,000", 1000.0},
-        {"grouped oddly", kDotComma, "1,0,0", 100.0},
+        {"grouped oddly", kDotComma, "1,0,0", kMismatch},
         {"word after", kDotComma, "3 days", kMismatch},
         {"leading point", kDotComma, ".5", 0.5},
         {"trailing point", kDotComma, "5.", 5.0},
@@ -68,10 +68,11 @@ TEST(NumberFromTextStrict, ReadsWholeNumbersInTheUsersFormat) {
         {"many leading zeros", kDotComma, std::string(5000, '0') + "42", 42.0},
         {"comma decimals", kCommaDot, "2,5", 2.5},
         {"comma decimals grouped", kCommaDot, "1.000,5", 1000.5},
-        {"point groups in comma locale", kCommaDot, "2.5", 25.0},
+        {"point groups in threes in comma locale", kCommaDot, "2.5", kMismatch},
         {"multi-byte group", kCommaNarrowSpace, "12\u202F345,5", 12345.5},
-        // A group separator stands only between two digits of the integer part.
-        {"groups of any size", kDotComma, "12,34", 1234.0},
+        // A group separator stands only between two digits of the integer part, in groups of
+        // the format's sizes.
+        {"group of two", kDotComma, "12,34", kMismatch},
         {"two groups and a fraction", kDotComma, "1,234,567.5", 1234567.5},
         {"group before the first digit", kDotComma, ",5", kMismatch},
         {"group after the last digit", kDotComma, "5,", kMismatch},
@@ -87,7 +88,9 @@ TEST(NumberFromTextStrict, ReadsWholeNumbersInTheUsersFormat) {
         {"multi-byte group first", kCommaNarrowSpace, "\u202F5", kMismatch},
         {"multi-byte group last", kCommaNarrowSpace, "5\u202F", kMismatch},
         {"multi-byte group before decimals", kCommaNarrowSpace, "5\u202F,5", kMismatch},
-        {"plain space is no group", kCommaNarrowSpace, "12 345,5", kMismatch},
+        {"plain space typed for the narrow space", kCommaNarrowSpace, "12 345,5", 12345.5},
+        {"plain space in a group of two", kCommaNarrowSpace, "12 34,5", kMismatch},
+        {"plain space at the end", kCommaNarrowSpace, "12 ", 12.0},
         {"half a multi-byte group", kCommaNarrowSpace, "12\xE2\x80", kMismatch},
     };
     for (const Case& c : cases) {
@@ -287,17 +290,137 @@ TEST(NumberFormatOfLocale, ReadsTheLocalesSeparators) {
         NumberFormat expected;
     };
     const Case cases[] = {
-        {"C", {".", ","}}, // groups nothing: "," goes with "."
-        {"C.UTF-8", {".", ","}},
-        {"en_US.UTF-8", {".", ","}},
-        {"de_DE.UTF-8", {",", "."}},
-        {"fr_FR.UTF-8", {",", "\u202F"}},
-        {"xx_NOWHERE.UTF-8", {".", ","}}, // unknown: the C locale's
+        {"C", {".", ",", {3}}}, // groups nothing: "," in threes goes with "."
+        {"C.UTF-8", {".", ",", {3}}},
+        {"en_US.UTF-8", {".", ",", {3, 3}}},
+        {"de_DE.UTF-8", {",", ".", {3, 3}}},
+        {"fr_FR.UTF-8", {",", "\u202F", {3}}},
+        {"de_CH.UTF-8", {".", "\u2019", {3, 3}}},
+        {"en_IN.UTF-8", {".", ",", {3, 2}}},
+        {"xx_NOWHERE.UTF-8", {".", ",", {3}}}, // unknown: the C locale's
     };
     for (const Case& c : cases) {
         const NumberFormat format = NumberFormatOfLocale(c.locale);
         EXPECT_EQ(format.decimalSeparator, c.expected.decimalSeparator) << c.locale;
         EXPECT_EQ(format.groupSeparator, c.expected.groupSeparator) << c.locale;
+        EXPECT_EQ(format.groupSizes, c.expected.groupSizes) << c.locale;
+    }
+}
+
+// Every text a clerk may type for a number, in each locale the counters use: a group separator
+// stands only where the locale's grouping puts one, so that no text reads as another number.
+TEST(NumberFromTextStrict, GroupsOnlyWhereTheLocaleGroups) {
+    struct Case {
+        const char* locale;
+        std::string text;
+        Reading expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"C",           "1,000",           1000.0},
+        {"C",           "1,234,567.5",     1234567.5},
+        {"C",           "12,34",           kMismatch},
+        {"C",           "2.5",             2.5},
+        {"en_US.UTF-8", "1,000",           1000.0},
+        {"en_US.UTF-8", "1,234,567.5",     1234567.5},
+        {"en_US.UTF-8", "1000",            1000.0},
+        {"en_US.UTF-8", "12,34",           kMismatch},
+        {"en_US.UTF-8", "1,0000",          kMismatch},
+        {"en_US.UTF-8", "1,00",            kMismatch},
+        {"en_US.UTF-8", "1000,000",        kMismatch}, // the leftmost group is too long
+        {"en_US.UTF-8", "1,000000",        kMismatch},
+        {"en_US.UTF-8", "2,5",             kMismatch},
+        {"en_US.UTF-8", "-1,000e3",        -1000000.0},
+        {"de_DE.UTF-8", "1.000",           1000.0},
+        {"de_DE.UTF-8", "1.000,5",         1000.5},
+        {"de_DE.UTF-8", "2.5",             kMismatch},
+        {"de_DE.UTF-8", "2,5",             2.5},
+        {"de_DE.UTF-8", "12.34,5",         kMismatch},
+        {"fr_FR.UTF-8", "1\u202F000,5",    1000.5},
+        {"fr_FR.UTF-8", "1 000,5",         1000.5}, // a plain space typed for it
+        {"fr_FR.UTF-8", "1\u00A0000",      kMismatch}, // a no-break space is another character
+        {"fr_FR.UTF-8", "12 34",           kMismatch},
+        {"fr_FR.UTF-8", " 1 000 ",         1000.0},
+        {"de_CH.UTF-8", "1\u2019000.5",    1000.5},
+        {"de_CH.UTF-8", "1'000.5",         1000.5}, // an apostrophe typed for it
+        {"de_CH.UTF-8", "1'00",            kMismatch},
+        {"de_CH.UTF-8", "1,000",           kMismatch},
+        {"en_IN.UTF-8", "12,34,567.5",     1234567.5},
+        {"en_IN.UTF-8", "1,23,45,678",     12345678.0},
+        {"en_IN.UTF-8", "1,234,567",       kMismatch}, // groups of three are not Indian
+        {"en_IN.UTF-8", "123,456",         kMismatch},
+        {"en_IN.UTF-8", "12,345",          12345.0},
+        // Full-width separators beside full-width digits.
+        {"en_US.UTF-8", "１，０００",       1000.0},
+        {"en_US.UTF-8", "１２．５",         12.5},
+        {"de_DE.UTF-8", "１２，５",         12.5},
+        {"de_DE.UTF-8", "１．０００",       1000.0},
+        {"en_US.UTF-8", "１，００",         kMismatch},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const NumberFormat format = NumberFormatOfLocale(c.locale);
+        const Reading read = ReadingOf([&] { return NumberFromTextStrict(c.text, format); });
+        EXPECT_EQ(read, c.expected) << c.locale << " \"" << c.text << "\": gave " << Describe(read);
+        // Money is read by the same rules.
+        const auto money = FailureOf([&] { MoneyFromText(c.text, format); });
+        EXPECT_EQ(money.has_value(), std::holds_alternative<ConversionFailure::Kind>(c.expected))
+            << c.locale << " \"" << c.text << "\" as an amount";
+    }
+}
+
+// An odometer reading is read as the lenient reader reads it, but only where that takes the
+// whole text: what it would stop at is refused instead of read as another number.
+TEST(NumberFromTextLenientWhole, ReadsAReadingWholeOrRefusesIt) {
+    struct Case {
+        const char* locale;
+        std::string text;
+        Reading expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"C",           "12150",      12150.0},
+        {"C",           "",           0.0},
+        {"C",           "   ",        0.0},   // looks empty
+        {"C",           " 12 150 ",   12150.0},
+        {"C",           "12150.5",    12150.5},
+        {"C",           "-7",         -7.0},
+        {"C",           "1e3",        1000.0},
+        {"C",           "1e400",      kInf},  // the mileage step fails on it
+        {"C",           "12,000",     kMismatch},
+        {"C",           "abc",        kMismatch},
+        {"C",           "12abc",      kMismatch},
+        {"C",           "$12",        kMismatch},
+        {"C",           "3.5.6",      kMismatch},
+        {"C",           "1e",         kMismatch},
+        {"C",           ".",          kMismatch},
+        {"C",           "12.000",     12.0},  // "." is no group separator here
+        {"en_US.UTF-8", "12,000",     kMismatch},
+        {"en_US.UTF-8", "12.000",     12.0},
+        {"de_DE.UTF-8", "12.000",     kMismatch}, // twelve thousand, or twelve?
+        {"de_DE.UTF-8", "-1.500",     kMismatch},
+        {"de_DE.UTF-8", "1.234.567",  kMismatch},
+        {"de_DE.UTF-8", "12.5",       12.5},
+        {"de_DE.UTF-8", "12.50",      12.5},
+        {"de_DE.UTF-8", "1234.000",   1234.0}, // no grouping reads so
+        {"de_DE.UTF-8", "0.000",      0.0},    // zero either way
+        {"de_DE.UTF-8", "1.000e1",    10.0},
+        {"de_DE.UTF-8", "12150",      12150.0},
+        {"de_DE.UTF-8", "12,5",       kMismatch},
+        {"fr_FR.UTF-8", "12.000",     12.0},
+        {"en_US.UTF-8", "١٢١٥۰",      12150.0}, // Arabic-Indic, the last zero Persian
+        {"en_US.UTF-8", "１２１５０",  12150.0},
+        {"de_DE.UTF-8", "１２．０００", kMismatch},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const NumberFormat format = NumberFormatOfLocale(c.locale);
+        const Reading read = ReadingOf([&] { return NumberFromTextLenientWhole(c.text, format); });
+        EXPECT_EQ(read, c.expected) << c.locale << " \"" << c.text << "\": gave " << Describe(read);
+        // What it reads, the lenient reader reads the same.
+        if (const double* value = std::get_if<double>(&read)) {
+            EXPECT_EQ(NumberFromTextLenient(c.text), *value) << c.text;
+        }
     }
 }
 

@@ -192,18 +192,31 @@ TEST(DigitsOfAnyScript, OneNumberHoldsOneScript) {
         {"Arabic-Indic", "١٢٫٥", kMismatch, 12}, // "٫" is a separator only where a locale says so
         {"Persian then ASCII", "۱۲3", kMismatch, 12},
         {"ASCII then Persian", "12۳", kMismatch, 12},
-        // The two look alike but are two scripts of ten digits each.
-        {"Persian then Arabic-Indic", "۱٢", kMismatch, 1},
-        {"script change after a group", "۱,٢٣٤", kMismatch, 1},
+        // The two look alike, have the same values and keyboards mix them: one set of ten.
+        {"Persian then Arabic-Indic", "۱٢", 12.0, 12},
+        {"Arabic-Indic then Persian", "١٢١٥۰", 12150.0, 12150},
+        {"Persian and Arabic-Indic across a group", "۱,٢٣٤", 1234.0, 1},
+        {"script change after a group", "۱,2٣٤", kMismatch, 1},
         {"script change after the point", "۱.5", kMismatch, 1},
         {"ASCII exponent of a Persian number", "۱e3", kMismatch, 1},
         {"Persian exponent of an ASCII number", "1e۳", kMismatch, 1},
         {"Devanagari exponent of a Devanagari number", "१e-२", 0.01, 0.01},
         // Mathematical bold 9 and double-struck 0 stand side by side, in two sets of ten.
         {"neighbouring sets", "𝟗𝟘", kMismatch, 9},
-        {"full-width point", "１２．５", kMismatch, 12},
-        {"full-width minus", "－１", kMismatch, 0},
-        {"full-width exponent letter", "１ｅ３", kMismatch, 1},
+        // A keyboard in full-width mode types the sign, separators and exponent letter
+        // full-width too; they count as ASCII beside full-width digits only.
+        {"full-width point", "１２．５", 12.5, 12.5},
+        {"full-width minus", "－１", -1.0, -1},
+        {"full-width plus", "＋１", 1.0, 1},
+        {"full-width exponent letter", "１ｅ３", 1000.0, 1000},
+        {"full-width exponent and sign", "１Ｅ－２", 0.01, 0.01},
+        {"full-width point beside ASCII digits", "12．5", kMismatch, 12},
+        {"full-width minus before ASCII digits", "－1", kMismatch, 0},
+        {"full-width point before ASCII digits", "．5", kMismatch, 0},
+        {"ASCII point beside full-width digits", "１２.５", 12.5, 12.5},
+        {"minus sign", "\u22127", -7.0, -7},
+        {"minus sign in the exponent", "1e\u22122", 0.01, 0.01},
+        {"minus sign before Persian digits", "\u2212۷", -7.0, -7},
         {"superscript is no decimal digit", "²", kMismatch, 0},
         {"roman numeral is no decimal digit", "Ⅻ", kMismatch, 0},
         {"half a Persian digit", "\xDB", kMismatch, 0},

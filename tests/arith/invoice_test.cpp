@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace rental {
 namespace {
@@ -24,12 +25,13 @@ TEST(CalculateInvoice, ChainsTheFourFiguresThroughTheirTexts) {
         {"fractional days", kDotComma, "2.5", "100", "100", {"97.5", "0", "0", "97.5"}},
         {"end below start", kDotComma, "1", "500", "200", {"39", "-300", "-105", "-66"}},
         {"noise is rounded away", kDotComma, "1", "0", "7", {"39", "7", "2.45", "41.45"}},
-        {"grouped readings stop at the comma",
+        {"blanks inside readings",
          kDotComma,
-         "1",
-         "12,000",
-         "12,150",
-         {"39", "0", "0", "39"}},
+         "3",
+         " 12 000",
+         "12 150 ",
+         {"117", "150", "52.5", "169.5"}},
+        {"blank readings count as 0", kDotComma, "2", " ", "\t", {"78", "0", "0", "78"}},
         {"negative zero days", kDotComma, "-0", "", "", {"0", "0", "0", "0"}},
         {"grouped days", kDotComma, " 1,000 ", "", "", {"39000", "0", "0", "39000"}},
         {"fractional readings",
@@ -90,6 +92,13 @@ TEST(CalculateInvoice, FailsAtTheFirstStepThatFailsAndNamesItsFigure) {
         {"both readings beyond the range",  "1",     "1e400", "1e400",                 kOverflow, readings,                  readings},
         {"mileage rounds beyond the range", "1",     "0",    "1.7976931348623157e308", kOverflow, readings,                  readings},
         {"total beyond the range",          "4e306", "0",    "1.7e308",                kOverflow, Figure::TotalRentalCharge, days},
+        // A reading that is not read whole is refused, the beginning one first.
+        {"grouped readings",                "1",     "12,000", "12,150",               kMismatch, Figure::BeginningReading,  Figure::BeginningReading},
+        {"letters for the beginning",       "1",     "abc",  "12150",                  kMismatch, Figure::BeginningReading,  Figure::BeginningReading},
+        {"letters after the ending",        "1",     "12000", "12abc",                 kMismatch, Figure::EndingReading,     Figure::EndingReading},
+        {"currency sign",                   "1",     "$12",  "",                       kMismatch, Figure::BeginningReading,  Figure::BeginningReading},
+        {"second point",                    "1",     "",     "3.5.6",                  kMismatch, Figure::EndingReading,     Figure::EndingReading},
+        {"days before a refused reading",   "x",     "abc",  "",                       kMismatch, days,                      days},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -101,6 +110,65 @@ TEST(CalculateInvoice, FailsAtTheFirstStepThatFailsAndNamesItsFigure) {
             EXPECT_EQ(failure.step(), Step::Calculate) << c.name;
             EXPECT_EQ(failure.figure(), c.figure) << c.name;
             EXPECT_EQ(failure.typedFigure(), c.typedFigure) << c.name;
+        }
+    }
+}
+
+// The clerk's typing in the locales of the counters: each text reads as the clerk meant it,
+// or is refused; none is read as another number.
+TEST(CalculateInvoice, ReadsTheClerksTypingAsMeantInEveryLocale) {
+    using Outcome = std::variant<InvoiceTexts, Figure>; // the figures, or the refused figure
+    struct Case {
+        const char* locale;
+        std::string days, start, end;
+        Outcome expected;
+    };
+    const InvoiceTexts example{"117", "150", "52.5", "169.5"};
+    const InvoiceTexts commaExample{"117", "150", "52,5", "169,5"};
+    // clang-format off
+    const Case cases[] = {
+        // The example rental, everywhere.
+        {"C",           "3",      "12000",  "12150",  example},
+        {"en_US.UTF-8", "3",      "12000",  "12150",  example},
+        {"de_DE.UTF-8", "3",      "12000",  "12150",  commaExample},
+        {"fr_FR.UTF-8", "3",      "12000",  "12150",  commaExample},
+        {"de_CH.UTF-8", "3",      "12000",  "12150",  example},
+        {"en_IN.UTF-8", "3",      "12000",  "12150",  example},
+        // Texts that were read as other numbers.
+        {"de_DE.UTF-8", "2.5",    "100",    "100",    Figure::DaysRented},
+        {"en_US.UTF-8", "12,34",  "100",    "100",    Figure::DaysRented},
+        {"en_US.UTF-8", "3",      "12,000", "12,150", Figure::BeginningReading},
+        {"de_DE.UTF-8", "3",      "12.000", "12.150", Figure::BeginningReading},
+        {"C",           "3",      "abc",    "12150",  Figure::BeginningReading},
+        {"C",           "3",      "12abc",  "12150",  Figure::BeginningReading},
+        {"C",           "3",      "12000",  "$12",    Figure::EndingReading},
+        {"C",           "3",      "12000",  "3.5.6",  Figure::EndingReading},
+        // Texts that were refused or cut short, typed as the clerk's keyboard types them.
+        {"en_US.UTF-8", "3",      "12000",  "١٢١٥۰",  example},
+        {"en_US.UTF-8", "１２．５", "",      "",       InvoiceTexts{"487.5", "0", "0", "487.5"}},
+        // Grouping where the locale groups.
+        {"en_US.UTF-8", "1,000",  "",       "",       InvoiceTexts{"39000", "0", "0", "39000"}},
+        {"de_DE.UTF-8", "2,5",    "100",    "100",    InvoiceTexts{"97,5", "0", "0", "97,5"}},
+        {"fr_FR.UTF-8", "1 000",  "",       "",       InvoiceTexts{"39000", "0", "0", "39000"}},
+        {"en_IN.UTF-8", "1,00,000", "",     "",       InvoiceTexts{"3900000", "0", "0", "3900000"}},
+        // Corrections stay: negative days, an end reading below the start.
+        {"de_DE.UTF-8", "-1",     "500",    "200",    InvoiceTexts{"-39", "-300", "-105", "-144"}},
+        {"de_DE.UTF-8", "1",      "12.5",   "",       InvoiceTexts{"39", "-12,5", "-4,375", "34,625"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const NumberFormat format = NumberFormatOfLocale(c.locale);
+        const std::string row =
+            std::string(c.locale) + " \"" + c.days + "\" \"" + c.start + "\" \"" + c.end + "\"";
+        try {
+            const InvoiceTexts invoice = CalculateInvoice(c.days, c.start, c.end, format);
+            EXPECT_EQ(Outcome(invoice), c.expected)
+                << row << " gave " << invoice.dailyCharge << ", " << invoice.totalMileage << ", "
+                << invoice.mileageCharge << ", " << invoice.totalRentalCharge;
+        } catch (const InvoiceFailure& failure) {
+            EXPECT_EQ(Outcome(failure.figure()), c.expected) << row << " was refused";
+            EXPECT_EQ(failure.kind(), kMismatch) << row;
+            EXPECT_EQ(failure.typedFigure(), failure.figure()) << row;
         }
     }
 }
