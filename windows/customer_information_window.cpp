@@ -88,7 +88,10 @@ frmIndividualRecord::frmIndividualRecord()
             &frmIndividualRecord::Exit);
 
     reportFailure_ = [this](const QString& message) {
-        QMessageBox::warning(this, windowTitle(), message);
+        // The message may quote what the clerk typed: it is shown as typed, never as markup.
+        QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     };
 }
 
@@ -158,6 +161,10 @@ QString frmIndividualRecord::TextOfFigure(const rental::ConversionFailure& failu
     switch (invoice->figure()) {
     case rental::Figure::DaysRented:
         return txtDaysRented_->text();
+    case rental::Figure::BeginningReading:
+        return txtOdometerStart_->text();
+    case rental::Figure::EndingReading:
+        return txtOdometerEnd_->text();
     case rental::Figure::DailyCharge:
         return lblDailyCharge_->text();
     case rental::Figure::MileageCharge:
@@ -181,8 +188,15 @@ QWidget* frmIndividualRecord::PlaceToFix(const rental::ConversionFailure& failur
     }
     // Otherwise the field whose figure is at fault: a total's is the one behind its larger
     // charge.
-    return invoice->typedFigure() == rental::Figure::OdometerReadings ? txtOdometerStart_
-                                                                      : txtDaysRented_;
+    switch (invoice->typedFigure()) {
+    case rental::Figure::OdometerReadings:
+    case rental::Figure::BeginningReading:
+        return txtOdometerStart_;
+    case rental::Figure::EndingReading:
+        return txtOdometerEnd_;
+    default:
+        return txtDaysRented_;
+    }
 }
 
 void frmIndividualRecord::ReportFailure(const rental::ConversionFailure& failure) {

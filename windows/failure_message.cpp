@@ -35,9 +35,51 @@ QString ChargeName(Figure figure) {
     }
 }
 
+// A typed text as a message quotes it: short enough to read, and unable to reorder the
+// message's own words (its direction controls dropped, the rest isolated left to right).
+QString Quoted(const QString& typed) {
+    constexpr qsizetype kLongest = 40;
+    QString shown;
+    for (const QChar c : typed) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E ||
+            u == 0x200F || u == 0x061C) {
+            continue;
+        }
+        if (shown.size() >= kLongest && !c.isLowSurrogate()) {
+            shown += QChar(0x2026); // …
+            break;
+        }
+        shown += c;
+    }
+    return QChar(0x2066) + shown + QChar(0x2069);
+}
+
+// Whether a days text is a number written with the other of "." and "," as its decimal
+// separator ("2.5" where decimals are written "2,5").
+bool ReadsWithTheOtherDecimalSeparator(const QString& days, const rental::NumberFormat& format) {
+    const bool commaDecimals = format.decimalSeparator == ",";
+    if (!commaDecimals && format.decimalSeparator != ".") {
+        return false;
+    }
+    const rental::NumberFormat other{commaDecimals ? "." : ",", commaDecimals ? "," : ".", {3}};
+    try {
+        rental::NumberFromTextStrict(days.toStdString(), other);
+        return true;
+    } catch (const ConversionFailure&) {
+        return false;
+    }
+}
+
+QString ReadingName(Figure figure) {
+    return figure == Figure::BeginningReading ? QStringLiteral("odometer beginning reading")
+                                              : QStringLiteral("odometer ending reading");
+}
+
 } // namespace
 
-QString FailureMessage(const ConversionFailure& failure, const QString& faultyText) {
+QString FailureMessage(const ConversionFailure& failure, const QString& faultyText,
+                       const rental::NumberFormat& format) {
     const bool overflow = failure.kind() == ConversionFailure::Kind::Overflow;
     const QString recalculate = QStringLiteral(
         "Check the days rented and the odometer readings, then press Calculate again.");
@@ -47,11 +89,25 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
                         : QStringLiteral("A figure is not a number. %1").arg(recalculate);
     }
     switch (invoice->figure()) {
-    case Figure::DaysRented:
-        return overflow ? QStringLiteral("Days rented is too large a number to charge for. "
-                                         "Type the number of days, for example 3.")
-                        : QStringLiteral("Days rented is not a number. "
-                                         "Type the number of days, for example 3.");
+    case Figure::DaysRented: {
+        if (overflow) {
+            return QStringLiteral("Days rented is too large a number to charge for. "
+                                  "Type the number of days, for example 3.");
+        }
+        QString message =
+            QStringLiteral("Days rented is not a number. Type the number of days, for example 3.");
+        if (ReadsWithTheOtherDecimalSeparator(faultyText, format)) {
+            // Where it is written with this desktop's separator.
+            message += QStringLiteral(" For two and a half days type 2") +
+                       QString::fromStdString(format.decimalSeparator) + QStringLiteral("5.");
+        }
+        return message;
+    }
+    case Figure::BeginningReading:
+    case Figure::EndingReading:
+        return QStringLiteral("The %1 \"%2\" is not a plain number. Type the reading in digits "
+                              "only, for example 12000.")
+            .arg(ReadingName(invoice->figure()), Quoted(faultyText));
     case Figure::OdometerReadings:
         return overflow ? QStringLiteral("The odometer readings are too large to work out the "
                                          "mileage. Check the beginning and ending readings.")

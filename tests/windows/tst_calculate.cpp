@@ -3,6 +3,8 @@
 
 #include "window_test_support.h"
 
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 
 class CalculateTest : public QObject {
@@ -23,7 +25,7 @@ private slots:
         QTest::newRow("2.5 days, equal readings")           << "2.5"   << "100"    << "100"    << QStringList{"97.5", "0", "0", "97.5"};
         QTest::newRow("end below start")                    << "1"     << "500"    << "200"    << QStringList{"39", "-300", "-105", "-66"};
         QTest::newRow("7 miles without float noise")        << "1"     << "0"      << "7"      << QStringList{"39", "7", "2.45", "41.45"};
-        QTest::newRow("grouped readings stop at the comma") << "1"     << "12,000" << "12,150" << QStringList{"39", "0", "0", "39"};
+        QTest::newRow("readings of blanks count as 0")      << "2"     << "  "     << "\t"     << QStringList{"78", "0", "0", "78"};
         QTest::newRow("blanks around days, inside readings")<< "  3  " << "12 000" << "12 150" << QStringList{"117", "150", "52.5", "169.5"};
         // clang-format on
     }
@@ -70,19 +72,30 @@ private slots:
         const QString totalTooLarge =
             "The figures are too large to calculate the total rental charge. Check the days "
             "rented and the odometer readings, then press Calculate again.";
+        // A reading is quoted as typed, isolated so that it cannot reorder the message.
+        const auto reading = [](const char* which, const QString& typed) {
+            return QStringLiteral("The odometer %1 reading \"\u2066%2\u2069\" is not a plain "
+                                  "number. Type the reading in digits only, for example 12000.")
+                .arg(QLatin1String(which), typed);
+        };
         const QString days = "txtDaysRented";
         const QString start = "txtOdometerStart";
+        const QString end = "txtOdometerEnd";
         // clang-format off
         //             row name                                   days       start      end       message             focus
         QTest::newRow("empty days")                           << ""       << "0"      << "10"   << notNumber        << days;
         QTest::newRow("days in words")                        << "3 days" << "0"      << "10"   << notNumber        << days;
         QTest::newRow("days only blanks")                     << "   "    << "0"      << "10"   << notNumber        << days;
-        QTest::newRow("days grouped without digits around")   << ",5"     << "0"      << "10"   << notNumber        << days;
+        QTest::newRow("days with a comma for the point")      << ",5"     << "0"      << "10"   << notNumber + " For two and a half days type 2.5." << days;
         QTest::newRow("days beyond the number range")         << "1e309"  << "0"      << "10"   << tooManyDays      << days;
         QTest::newRow("daily charge beyond the number range") << "1e307"  << "0"      << "10"   << tooManyDays      << days;
         QTest::newRow("mileage beyond the number range")      << "1"      << "-1e308" << "1e308" << readingsTooLarge << start;
         QTest::newRow("reading beyond the number range")      << "1"      << "1e400"  << "0"    << readingsTooLarge << start;
         QTest::newRow("total beyond the number range")        << "4e306"  << "0"      << "1e308" << totalTooLarge   << days;
+        QTest::newRow("grouped readings")                     << "1"      << "12,000" << "12,150" << reading("beginning", "12,000") << start;
+        QTest::newRow("no digits in the beginning reading")   << "1"      << "abc"    << "12150" << reading("beginning", "abc") << start;
+        QTest::newRow("letters after the ending reading")     << "1"      << "12000"  << "12abc" << reading("ending", "12abc") << end;
+        QTest::newRow("days before a refused reading")        << "x"      << "abc"    << "$12"  << notNumber        << days;
         // clang-format on
     }
     void failure() {
@@ -102,6 +115,31 @@ private slots:
         QLineEdit* field = customer.field(qPrintable(focus));
         QTRY_COMPARE(QApplication::focusWidget(), field);
         QCOMPARE(field->selectedText(), field->text());
+    }
+
+    // The clerk's own message box: a refused reading quoted in it shows as typed, never as
+    // markup.
+    void messageBoxShowsTheTypedTextAsText() {
+        frmIndividualRecord window; // with its own message box, not the fixture's collector
+        window.show();
+        Child<QLineEdit>(window, "txtDaysRented")->setText("1");
+        Child<QLineEdit>(window, "txtOdometerStart")->setText("<b>12</b>");
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                format = box->textFormat();
+                box->accept();
+            }
+        });
+        poll.start(10);
+        QTest::mouseClick(Child<QPushButton>(window, "cmdCalculate"), Qt::LeftButton);
+        poll.stop();
+        QVERIFY2(!shown.isEmpty(), "no message box was shown");
+        QCOMPARE(format, Qt::PlainText);
+        QVERIFY2(shown.contains("\"\u2066<b>12</b>\u2069\""), qPrintable(shown));
     }
 };
 

@@ -177,6 +177,81 @@ private slots:
                  message);
     }
 
+    // A refused reading is quoted as typed, but short, as plain words, and unable to reorder the
+    // message: its own direction controls are dropped and the rest isolated.
+    void readingIsQuotedHarmlessly_data() {
+        QTest::addColumn<Figure>("figure");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("quoted");
+        QTest::newRow("as typed") << Figure::BeginningReading << "12,000"
+                                  << "12,000";
+        QTest::newRow("markup stays text") << Figure::EndingReading << "<b>12</b>"
+                                           << "<b>12</b>";
+        QTest::newRow("an override dropped") << Figure::EndingReading << "\u202E12abc\u2069\u2066"
+                                             << "12abc";
+        QTest::newRow("a long paste cut")
+            << Figure::BeginningReading << QString(100000, 'x') << QString(40, 'x') + "\u2026";
+        QTest::newRow("no half a character")
+            << Figure::BeginningReading << QString(39, 'x') + "\U0001D7CE\U0001D7CE"
+            << QString(39, 'x') + "\U0001D7CE\u2026";
+    }
+    void readingIsQuotedHarmlessly() {
+        QFETCH(Figure, figure);
+        QFETCH(QString, typed);
+        QFETCH(QString, quoted);
+        const QString which = figure == Figure::BeginningReading ? "beginning" : "ending";
+        QCOMPARE(FailureMessage(InvoiceFailure(ConversionFailure::Kind::TypeMismatch,
+                                               Step::Calculate, figure, figure),
+                                typed),
+                 QStringLiteral("The odometer %1 reading \"\u2066%2\u2069\" is not a plain "
+                                "number. Type the reading in digits only, for example 12000.")
+                     .arg(which, quoted));
+    }
+
+    // Days typed with the other decimal separator: the message says this desktop's.
+    void daysHintSaysTheDesktopsSeparator_data() {
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("a point where decimals are commas") << ","
+                                                           << "."
+                                                           << "2.5"
+                                                           << " For two and a half days type 2,5.";
+        QTest::newRow("a comma where decimals are points") << "."
+                                                           << ","
+                                                           << "2,5"
+                                                           << " For two and a half days type 2.5.";
+        QTest::newRow("a point beside a narrow space") << ","
+                                                       << "\u202F"
+                                                       << "2.5"
+                                                       << " For two and a half days type 2,5.";
+        QTest::newRow("words") << ","
+                               << "."
+                               << "zwei"
+                               << "";
+        QTest::newRow("its own separator, too large") << ","
+                                                      << "."
+                                                      << "2,5,5"
+                                                      << "";
+        QTest::newRow("no other separator") << "\u066B"
+                                            << "\u066C"
+                                            << "2.5"
+                                            << "";
+    }
+    void daysHintSaysTheDesktopsSeparator() {
+        QFETCH(QString, decimal);
+        QFETCH(QString, group);
+        QFETCH(QString, days);
+        QFETCH(QString, hint);
+        const rental::NumberFormat format{decimal.toStdString(), group.toStdString(), {3}};
+        QCOMPARE(
+            FailureMessage(InvoiceFailure(ConversionFailure::Kind::TypeMismatch, Step::Calculate,
+                                          Figure::DaysRented, Figure::DaysRented),
+                           days, format),
+            "Days rented is not a number. Type the number of days, for example 3." + hint);
+    }
+
     // A failure outside an invoice's steps is told in general words.
     void failureOutsideAnInvoice() {
         QCOMPARE(FailureMessage(ConversionFailure(ConversionFailure::Kind::Overflow), ""),
