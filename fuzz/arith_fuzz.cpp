@@ -22,7 +22,11 @@ using rental::ConversionFailure;
 using rental::Money;
 using rental::NumberFormat;
 
-const NumberFormat kFormats[] = {{".", ","}, {",", "."}, {",", "\u202F"}, {"\u066B", "\u066C"}};
+// The C locale's, German, French, Arabic, Swiss and Indian separators and groups.
+const NumberFormat kFormats[] = {
+    {".", ",", {3}},           {",", ".", {3, 3}},      {",", "\u202F", {3}},
+    {"\u066B", "\u066C", {3}}, {".", "\u2019", {3, 3}}, {".", ",", {3, 2}},
+};
 
 [[noreturn]] void Fail(const char* what, const std::string& detail) {
     std::fprintf(stderr, "invariant broken: %s [%s]\n", what, detail.c_str());
@@ -163,10 +167,27 @@ template <class Conversion> auto OutcomeOf(Conversion&& conversion) {
     }
 }
 
+// Whether the text holds a full-width sign, separator or letter (U+FF01 to U+FF5E beside the
+// digits), which counts as its ASCII form only beside full-width digits.
+bool HasFullWidthForms(const std::string& text) {
+    for (std::size_t at = 0; at + 2 < text.size(); ++at) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const auto second = static_cast<unsigned char>(text[at + 1]);
+        const auto third = static_cast<unsigned char>(text[at + 2]);
+        const char32_t c = (char32_t{lead} & 0x0F) << 12 | (char32_t{second} & 0x3F) << 6 |
+                           (char32_t{third} & 0x3F);
+        if (lead == 0xEF && (second == 0xBC || second == 0xBD) && c >= U'\uFF01' &&
+            c <= U'\uFF5E' && !(c >= U'\uFF10' && c <= U'\uFF19')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Digits of another script read exactly as the same digits in the text's own script do. No
 // reading gives a NaN or a negative zero, so equal outcomes are equal readings.
 void CheckOtherScript(const std::string& text, char32_t zero, const NumberFormat& format) {
-    const auto moved = MovedToScript(text, zero);
+    const auto moved = HasFullWidthForms(text) ? std::nullopt : MovedToScript(text, zero);
     if (!moved) {
         return;
     }
@@ -187,15 +208,57 @@ void CheckOtherScript(const std::string& text, char32_t zero, const NumberFormat
     }
 }
 
+// The text with every group separator taken out, as typed or as the format writes it.
+std::string WithoutGroups(const std::string& text, const NumberFormat& format) {
+    std::string out = text;
+    for (const std::string& separator :
+         {format.groupSeparator,
+          std::string(rental::detail::TypedGroupSeparator(format.groupSeparator)),
+          format.groupSeparator == ","   ? std::string("\uFF0C")
+          : format.groupSeparator == "." ? std::string("\uFF0E")
+                                         : std::string()}) {
+        if (separator.empty()) {
+            continue;
+        }
+        for (std::size_t at = out.find(separator); at != std::string::npos;
+             at = out.find(separator, at)) {
+            out.erase(at, separator.size());
+        }
+    }
+    return out;
+}
+
+// Grouping never changes a number: a text the strict reader takes reads as its digits without
+// the groups do, which is how it always read.
+void CheckGroupsChangeNothing(const std::string& text, double value, const NumberFormat& format) {
+    const std::string ungrouped = WithoutGroups(text, format);
+    const double read =
+        MustConvert("a grouped number does not read without its groups", ungrouped,
+                    [&] { return rental::NumberFromTextStrict(ungrouped, format); });
+    if (read != value) {
+        Fail("a grouped number reads otherwise without its groups", text);
+    }
+}
+
+// A reading taken whole reads as the lenient reader always read it.
+void CheckWholeReading(const std::string& text, const NumberFormat& format) {
+    const auto whole = MayConvert([&] { return rental::NumberFromTextLenientWhole(text, format); });
+    const double lenient = rental::NumberFromTextLenient(text);
+    if (whole && *whole != lenient) {
+        Fail("a reading taken whole reads otherwise than the lenient reader", text);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    // One byte picks the format (as its own byte always has) and a script beyond ASCII.
-    const auto selector = input.ConsumeIntegral<std::uint8_t>();
-    const NumberFormat& format = kFormats[selector % 4];
+    // One byte picks the format, another a script beyond ASCII, any of the table's.
+    const NumberFormat& format =
+        kFormats[input.ConsumeIntegral<std::uint8_t>() % std::size(kFormats)];
     const auto zeros = rental::detail::DigitZeros();
-    const char32_t otherScript = zeros[1 + selector / 4 % (zeros.size() - 1)];
+    const char32_t otherScript =
+        zeros[1 + input.ConsumeIntegral<std::uint8_t>() % (zeros.size() - 1)];
     const std::string first = input.ConsumeRandomLengthString();
     const std::string second = input.ConsumeRandomLengthString();
     const std::string third = input.ConsumeRemainingBytesAsString();
@@ -205,7 +268,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 MayConvert([&] { return rental::NumberFromTextStrict(*text, format); })) {
             CheckNumberText(*value, format);
             CheckMoneyAgreesWithNumber(*text, *value, format);
+            CheckGroupsChangeNothing(*text, *value, format);
         }
+        CheckWholeReading(*text, format);
         const double lenient = rental::NumberFromTextLenient(*text);
         if (std::isnan(lenient)) {
             Fail("lenient reading is not a number", *text);
@@ -233,6 +298,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MayConvert([&] { return rental::CalculateInvoice(first, second, third, format); });
     if (!invoice) {
         return 0;
+    }
+    // The readings taken are those the lenient reader gives.
+    if (invoice->totalMileage !=
+        rental::TextFromNumber(
+            rental::NumberFromTextLenient(third) - rental::NumberFromTextLenient(second), format)) {
+        Fail("the mileage is not that of the lenient readings", second + " to " + third);
     }
     CheckInvoiceText(invoice->dailyCharge, format);
     CheckInvoiceText(invoice->totalMileage, format);
