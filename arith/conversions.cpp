@@ -1,11 +1,14 @@
 #include "arith/conversions.h"
 
 #include "arith/decimal.h"
+#include "arith/number_scanner.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace rental {
@@ -13,16 +16,107 @@ namespace {
 
 using Kind = ConversionFailure::Kind;
 
-// Appends the magnitude of an amount ("1234.56", "0.0001") to out.
-char* WriteMoneyDigits(char* out, Money amount, std::string_view decimalSeparator) {
+// A 128-bit product holds a double's significand times any power of ten a count holds.
+__extension__ using Wide = unsigned __int128;
+
+// The magnitude (finite, not zero) rounded to 15 significant digits, ties to even: the digits
+// into digits[0..15), and the power of ten of the first as the result.
+int FifteenDigits(double magnitude, char* digits) {
+    // Over the plain texts' range the rounding is one multiplication and one shift of the
+    // exact value; elsewhere the library's.
+    if (magnitude < 1e-4 || magnitude >= 1e15) {
+        char scientific[48]; // a digit, ".", 14 digits, "e", the exponent's sign and digits
+        const char* const end =
+            std::to_chars(scientific, scientific + 32, magnitude, std::chars_format::scientific, 14)
+                .ptr;
+        std::memcpy(digits, scientific + 1, 16);
+        digits[0] = scientific[0];
+        int exponent = 0;
+        std::from_chars(scientific + 18, end, exponent);
+        return scientific[17] == '-' ? -exponent : exponent;
+    }
+    // magnitude = significand x 2^-shift exactly, a normal double; shift is 3 to 66 here.
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    constexpr std::uint64_t kImplicitBit = std::uint64_t{1} << 52;
+    const std::uint64_t significand = (bits & (kImplicitBit - 1)) | kImplicitBit;
+    const int shift = 1075 - static_cast<int>(bits >> 52);
+    // The power of ten of the first digit, or one less: floor(log2 x log10(2)), -5 to 14.
+    const int estimate = ((52 - shift) * 78913) >> 18;
+    constexpr std::uint64_t kSixteenDigits = 1000000000000000; // 10^15
+    for (int scale = 14 - estimate;; --scale) {
+        // significand x 10^scale x 2^-shift, rounded half to even: 15 digits where the estimate
+        // was right, 16 where it was one less.
+        const Wide scaled = Wide{significand} * detail::kPowersOfTen[scale];
+        std::uint64_t rounded = static_cast<std::uint64_t>(scaled >> shift);
+        const Wide rest = scaled & ((Wide{1} << shift) - 1);
+        const Wide half = Wide{1} << (shift - 1);
+        rounded += rest > half || (rest == half && rounded % 2 == 1);
+        if (rounded == kSixteenDigits) { // 15 nines rounded up: a 1 and 14 zeros, one place up
+            std::memcpy(digits, "100000000000000", 15);
+            return 15 - scale;
+        }
+        if (rounded < kSixteenDigits) {
+            std::to_chars(digits, digits + 15, rounded);
+            return 14 - scale;
+        }
+    }
+}
+
+// How many of the fifteen digits at the end are zeros (0 to 14; the first digit is none).
+int TrailingZeroDigits(const char* digits) {
+    if constexpr (std::endian::native != std::endian::little) {
+        int zeros = 0;
+        while (digits[14 - zeros] == '0') {
+            ++zeros;
+        }
+        return zeros;
+    }
+    constexpr std::uint64_t kZeros = 0x3030303030303030;
+    std::uint64_t last; // digits 7 to 14
+    std::memcpy(&last, digits + 7, sizeof last);
+    last ^= kZeros;
+    if (last != 0) {
+        return std::countl_zero(last) / 8; // the last digit is the highest byte
+    }
+    std::uint64_t first; // digits 0 to 6, in the low seven bytes
+    std::memcpy(&first, digits, sizeof first);
+    first = (first ^ kZeros) << 8;
+    return 8 + std::countl_zero(first) / 8;
+}
+
+// A number's text as written on the stack, with one byte standing for the decimal
+// separator: the string is made once, the separator put in.
+std::string MadeString(const char* text, const char* end, const char* separatorAt,
+                       std::string_view separator) {
+    if (separatorAt == nullptr || separator.size() == 1) {
+        std::string made(text, end);
+        if (separatorAt != nullptr) {
+            made[static_cast<std::size_t>(separatorAt - text)] = separator.front();
+        }
+        return made;
+    }
+    const std::string_view before(text, static_cast<std::size_t>(separatorAt - text));
+    const std::string_view after(separatorAt + 1, static_cast<std::size_t>(end - separatorAt - 1));
+    std::string made(before.size() + separator.size() + after.size(), '\0');
+    char* out = std::copy(before.begin(), before.end(), made.data());
+    out = std::copy(separator.begin(), separator.end(), out);
+    std::copy(after.begin(), after.end(), out);
+    return made;
+}
+
+// Writes the magnitude of an amount ("1234.56", "0.0001") at out, '.' standing for the
+// separator, whose place goes to separatorAt (nullptr where there is no fraction).
+char* WriteMoneyDigits(char* out, Money amount, const char*& separatorAt) {
     std::uint64_t magnitude = static_cast<std::uint64_t>(amount.tenThousandths);
     if (amount.tenThousandths < 0) {
         magnitude = ~magnitude + 1; // also right for the most negative count
     }
     out = std::to_chars(out, out + 20, magnitude / 10000).ptr;
     unsigned fraction = static_cast<unsigned>(magnitude % 10000);
+    separatorAt = nullptr;
     if (fraction != 0) {
-        out = std::copy(decimalSeparator.begin(), decimalSeparator.end(), out);
+        separatorAt = out;
+        *out++ = '.';
         for (unsigned place = 1000; fraction != 0; place /= 10) {
             *out++ = static_cast<char>('0' + fraction / place);
             fraction %= place;
@@ -31,20 +125,8 @@ char* WriteMoneyDigits(char* out, Money amount, std::string_view decimalSeparato
     return out;
 }
 
-// The value of a number the lenient reader found: an infinity where it is beyond the range.
-double LenientValue(const detail::DecimalText& number) {
-    const auto value = detail::ToDouble(number);
-    if (!value) {
-        return number.negative ? -std::numeric_limits<double>::infinity()
-                               : std::numeric_limits<double>::infinity();
-    }
-    return *value;
-}
-
-// "-", 20 digits, a separator of up to a few bytes, four digits and a space.
-constexpr std::size_t MoneyTextCapacity(std::string_view decimalSeparator) {
-    return 26 + decimalSeparator.size();
-}
+// "-", 20 digits, a separator, four digits and a space.
+constexpr std::size_t kMoneyTextCapacity = 27;
 
 } // namespace
 
@@ -53,20 +135,25 @@ const char* ConversionFailure::what() const noexcept {
 }
 
 double NumberFromTextStrict(std::string_view text, const NumberFormat& format) {
-    const auto number = detail::ScanNumber(text, detail::StrictDialect(format));
-    if (!number) {
-        throw ConversionFailure(Kind::TypeMismatch);
-    }
-    const auto value = detail::ToDouble(*number);
-    if (!value) {
-        throw ConversionFailure(Kind::Overflow);
-    }
-    return *value;
+    return detail::ReadNumber(
+        text, detail::SingleByte(format.decimalSeparator),
+        [&] { return detail::StrictDialect(format); },
+        [](const detail::DecimalText& number) {
+            const double value = detail::ToDouble(number);
+            if (std::isinf(value)) {
+                throw ConversionFailure(Kind::Overflow);
+            }
+            return value;
+        },
+        []() -> double { throw ConversionFailure(Kind::TypeMismatch); });
 }
 
 double NumberFromTextLenient(std::string_view text) {
-    const auto number = detail::ScanNumber(text, detail::LenientDialect);
-    return number ? LenientValue(*number) : 0;
+    // An infinity where the number is beyond the range; 0 where there is none.
+    return detail::ReadNumber(
+        text, '.', [] { return detail::LenientDialect; },
+        [](const detail::DecimalText& number) { return detail::ToDouble(number); },
+        [] { return 0.0; });
 }
 
 double NumberFromTextLenientWhole(std::string_view text, const NumberFormat& format) {
@@ -82,7 +169,7 @@ double NumberFromTextLenientWhole(std::string_view text, const NumberFormat& for
     if (format.groupSeparator == "." && detail::LooksGrouped(*number, format.groupSizes)) {
         throw ConversionFailure(Kind::TypeMismatch);
     }
-    return LenientValue(*number);
+    return detail::ToDouble(*number);
 }
 
 std::string TextFromNumber(double value, const NumberFormat& format) {
@@ -95,44 +182,77 @@ std::string TextFromNumber(double value, const NumberFormat& format) {
     if (value == 0) {
         return "0"; // never "-0"
     }
-    char text[40];
+    char text[64];
     // Whole numbers of up to 15 digits need no rounding.
     if (std::abs(value) < 1e15 && value == std::trunc(value)) {
         return std::string(
             text, std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(value)).ptr);
     }
-    // The general form at 15 digits is the number text's rule: rounded to 15 significant
-    // digits (ties to even), plain from 0.0001 up to 15 integer digits, else an exponent of
-    // at least two digits; trailing zeros dropped.
-    char* const end =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15).ptr;
-    char* const exponentAt = std::find(text, end, 'e');
-    if (exponentAt != end) {
-        *exponentAt = 'E';
+    // Rounded to 15 significant digits (ties to even), then laid out as the number texts are:
+    // plain from 0.0001 up to 15 integer digits, else with an exponent of at least two digits;
+    // trailing zeros dropped. Copies are of 16 bytes, the buffers larger than any text, so that
+    // no length is counted out byte by byte.
+    const bool negative = value < 0;
+    char digits[32]; // the 15 digits side by side
+    const int exponent = FifteenDigits(std::abs(value), digits);
+    const int count = 15 - TrailingZeroDigits(digits); // the first digit is never 0
+
+    char* out = text;
+    char* separatorAt = nullptr;
+    if (negative) {
+        *out++ = '-';
     }
-    char* const pointAt = std::find(text, exponentAt, '.');
-    if (pointAt == exponentAt) {
-        return std::string(text, end);
+    if (exponent < -4 || exponent >= 15) {
+        *out++ = digits[0];
+        if (count > 1) {
+            separatorAt = out++;
+            std::memcpy(out, digits + 1, 16);
+            out += count - 1;
+        }
+        *out++ = 'E';
+        *out++ = exponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(exponent);
+        if (magnitude >= 100) {
+            *out++ = static_cast<char>('0' + magnitude / 100);
+        }
+        *out++ = static_cast<char>('0' + magnitude / 10 % 10);
+        *out++ = static_cast<char>('0' + magnitude % 10);
+    } else if (exponent >= 0) {
+        // The digits past the last significant one are zeros: whole places come from them.
+        const int integerDigits = exponent + 1;
+        std::memcpy(out, digits, 16);
+        if (count > integerDigits) {
+            separatorAt = out + integerDigits;
+            std::memcpy(separatorAt + 1, digits + integerDigits, 16);
+            out += count + 1;
+        } else {
+            out += integerDigits;
+        }
+    } else {
+        std::memcpy(out, "0.000", 5);
+        separatorAt = out + 1;
+        out += 1 - exponent; // "0." and the zeros after the point
+        std::memcpy(out, digits, 16);
+        out += count;
     }
-    const std::string_view separator = format.decimalSeparator;
-    if (separator.size() == 1) {
-        *pointAt = separator.front();
-        return std::string(text, end);
+    if (separatorAt != nullptr) {
+        *separatorAt = '.';
     }
-    std::string joined(text, pointAt);
-    return joined.append(separator).append(pointAt + 1, end);
+    return MadeString(text, out, separatorAt, format.decimalSeparator);
 }
 
 Money MoneyFromText(std::string_view text, const NumberFormat& format) {
-    const auto number = detail::ScanNumber(text, detail::StrictDialect(format));
-    if (!number) {
-        throw ConversionFailure(Kind::TypeMismatch);
-    }
-    const auto count = detail::ToTenThousandths(*number);
-    if (!count) {
-        throw ConversionFailure(Kind::Overflow);
-    }
-    return Money{*count};
+    return detail::ReadNumber(
+        text, detail::SingleByte(format.decimalSeparator),
+        [&] { return detail::StrictDialect(format); },
+        [](const detail::DecimalText& number) {
+            Money amount;
+            if (!detail::ToTenThousandths(number, amount.tenThousandths)) {
+                throw ConversionFailure(Kind::Overflow);
+            }
+            return amount;
+        },
+        []() -> Money { throw ConversionFailure(Kind::TypeMismatch); });
 }
 
 Money AddMoney(Money a, Money b) {
@@ -144,24 +264,24 @@ Money AddMoney(Money a, Money b) {
 }
 
 std::string TextFromMoney(Money amount, const NumberFormat& format) {
-    std::string text(MoneyTextCapacity(format.decimalSeparator), '\0');
-    char* out = text.data();
+    char text[kMoneyTextCapacity];
+    char* out = text;
     if (amount.tenThousandths < 0) {
         *out++ = '-';
     }
-    out = WriteMoneyDigits(out, amount, format.decimalSeparator);
-    text.resize(static_cast<std::size_t>(out - text.data()));
-    return text;
+    const char* separatorAt = nullptr;
+    out = WriteMoneyDigits(out, amount, separatorAt);
+    return MadeString(text, out, separatorAt, format.decimalSeparator);
 }
 
 std::string PrintedMoney(Money amount, const NumberFormat& format) {
-    std::string text(MoneyTextCapacity(format.decimalSeparator), '\0');
-    char* out = text.data();
+    char text[kMoneyTextCapacity];
+    char* out = text;
     *out++ = amount.tenThousandths < 0 ? '-' : ' ';
-    out = WriteMoneyDigits(out, amount, format.decimalSeparator);
+    const char* separatorAt = nullptr;
+    out = WriteMoneyDigits(out, amount, separatorAt);
     *out++ = ' ';
-    text.resize(static_cast<std::size_t>(out - text.data()));
-    return text;
+    return MadeString(text, out, separatorAt, format.decimalSeparator);
 }
 
 } // namespace rental

@@ -1,136 +1,100 @@
 #pragma once
 
-// Internals of the conversions: a number read from a text as its digits and their
-// place, before it becomes a double or Money. Every step is one pass over the text
-// into fixed-size buffers, so a pasted megabyte converts in linear time without
-// allocating.
+// A scanned number (number_scanner.h) rounded to the nearest double, or to Money's
+// ten-thousandths, from its exact decimal value. Fixed-size buffers only.
 
-#include "arith/number_format.h"
+#include "arith/number_scanner.h"
 
-#include <cstddef>
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
-#include <span>
-#include <string_view>
 
 namespace rental::detail {
 
-/// The digits of a number as they stand in its text. The ranges may also hold separator or
-/// blank bytes between the digits; only digits of the number's script count.
-struct DecimalText {
-    bool negative = false;
-    /// The number's script, as the zero of its digits (U+0030 for ASCII).
-    char32_t zero = U'0';
-    std::string_view integerDigits;
-    std::string_view fractionDigits;
-    std::int64_t exponent = 0; ///< saturated far beyond any representable magnitude
-    bool hasExponent = false;  ///< an exponent is written, "E0" too
+/// The powers of ten that a double holds exactly.
+inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-    // Kept while parsing, for the common short numbers: the value is
-    // leading x 10^(point - significantDigits) whenever significantDigits <= 19.
-    std::uint64_t leading = 0;
-    std::int64_t significantDigits = 0;
-    std::int64_t point = 0; ///< integer places less leading fraction zeros; exponent added last
+/// The value of a number of more than 15 significant digits, or of a scale beyond 10^22.
+double ToDoubleInGeneral(const DecimalText& number);
 
-    // Each takes a digit's value, 0 to 9, whatever its script.
-    void addIntegerDigit(unsigned value) {
-        if (value != 0 || significantDigits != 0) {
-            addSignificant(value);
-            ++point;
-        }
+/// The value nearest to the number; the infinity of its sign when its magnitude is beyond the
+/// double range. Magnitudes below the smallest double give 0.
+inline double ToDouble(const DecimalText& number) {
+    if (number.significantDigits == 0) {
+        return 0.0; // no sign on zero
     }
-    void addFractionDigit(unsigned value) {
-        if (value == 0 && significantDigits == 0) {
-            --point;
-        } else {
-            addSignificant(value);
-        }
+    // Up to 15 digits times an exact power of ten: one correctly rounded operation.
+    const std::int64_t scale = number.point - number.significantDigits;
+    if (number.significantDigits <= 15 && scale >= -22 && scale <= 22) {
+        const auto digits = static_cast<double>(number.leading);
+        const double value =
+            scale < 0 ? digits / kExactPowersOfTen[-scale] : digits * kExactPowersOfTen[scale];
+        return number.negative ? -value : value;
     }
-    void addSignificant(unsigned value) {
-        if (significantDigits < 19) {
-            leading = leading * 10 + value;
-        }
-        ++significantDigits;
-    }
-};
-
-/// A decimal digit of some script as it stands in a UTF-8 text.
-struct Digit {
-    char32_t zero;      ///< the zero of its script: the script's digits are zero to zero + 9
-    unsigned value;     ///< 0 to 9
-    std::size_t length; ///< bytes of its UTF-8 encoding
-};
-
-/// The decimal digit of any script (Unicode's general category Nd, ASCII's included) whose
-/// well-formed UTF-8 encoding starts at text[at]; nothing for any other character, for
-/// malformed UTF-8 and at the end.
-std::optional<Digit> DigitAt(std::string_view text, std::size_t at);
-
-/// The zeros of Unicode's sets of ten decimal digits, ascending: each set is its zero and the
-/// nine code points after it.
-std::span<const char32_t> DigitZeros();
-
-/// The version of Unicode that DigitZeros was taken from ("15.1.0").
-std::string_view DigitZerosUnicodeVersion();
-
-/// Where blanks may stand around the parts of a number.
-enum class Blanks {
-    AtEnds,   ///< spaces and tabs before and after the number only
-    Anywhere, ///< spaces, tabs and line feeds anywhere, as if removed first
-};
-
-/// How much of the text must be the number.
-enum class Extent {
-    WholeText,     ///< anything after the number (and its blanks) makes it no number
-    LongestPrefix, ///< the number ends where the text stops reading as one
-};
-
-/// The differences between the ways a text is read as a number.
-struct NumberDialect {
-    std::string_view decimalSeparator;
-    std::string_view groupSeparator; ///< empty: digits are never grouped
-    /// What keyboards type for the group separator where it is hard to type (a plain space for
-    /// a no-break space, an apostrophe for U+2019); empty where there is none.
-    std::string_view typedGroupSeparator;
-    /// Digits per group from the decimal separator leftwards, the last repeating (NumberFormat).
-    std::span<const unsigned> groupSizes;
-    Blanks blanks;
-    Extent extent;
-};
-
-/// What keyboards type for a group separator that has no key of its own; empty for the rest.
-std::string_view TypedGroupSeparator(std::string_view groupSeparator);
-
-/// The strict readers' dialect: the format's separators, groups only where the format's
-/// grouping puts them, blanks at the ends, the whole text.
-inline NumberDialect StrictDialect(const NumberFormat& format) {
-    return {
-        format.decimalSeparator, format.groupSeparator, TypedGroupSeparator(format.groupSeparator),
-        format.groupSizes,       Blanks::AtEnds,        Extent::WholeText};
+    return ToDoubleInGeneral(number);
 }
 
-/// The lenient reader's dialect: "." whatever the locale, no grouping, blanks anywhere, the
-/// longest prefix.
-inline constexpr NumberDialect LenientDialect{
-    ".", "", "", {}, Blanks::Anywhere, Extent::LongestPrefix};
+/// The signed count for a rounded magnitude into count; false beyond the Money range.
+inline bool SignedCount(bool negative, std::uint64_t magnitude, std::int64_t& count) {
+    constexpr auto kMaxCount = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (magnitude > kMaxCount + (negative ? 1 : 0)) {
+        return false;
+    }
+    // Also right for the most negative count, whose magnitude no int64 holds.
+    count =
+        negative ? static_cast<std::int64_t>(~magnitude + 1) : static_cast<std::int64_t>(magnitude);
+    return true;
+}
 
-/// The number the text holds in the dialect: an optional sign, digits with at most one decimal
-/// separator (at least one digit in all), an optional exponent. Nothing when there is none.
-/// Digits may be of any script, all of one number's (its exponent's included) of the same
-/// (Persian and Arabic-Indic digits count as one set); where they are full-width, so may be
-/// the sign, the separators and the exponent letter. U+2212 MINUS SIGN counts as "-".
-std::optional<DecimalText> ScanNumber(std::string_view text, const NumberDialect& dialect);
+/// 10^0 to 10^19, all that a 64-bit count holds.
+inline constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    powers[0] = 1;
+    for (std::size_t k = 1; k < powers.size(); ++k) {
+        powers[k] = powers[k - 1] * 10;
+    }
+    return powers;
+}();
 
-/// Whether a number with a "." decimal separator reads as digits grouped by "." as well: a
-/// fraction of exactly the first group's size, no more integer digits than the next group
-/// holds, no exponent, and not zero (where the two readings would agree).
-bool LooksGrouped(const DecimalText& number, std::span<const unsigned> groupSizes);
+/// Ten-thousandths of a number whose digits all stand in number.leading, into count; false
+/// beyond the Money range.
+inline bool ShortToTenThousandths(const DecimalText& number, std::int64_t& count) {
+    // The amount in ten-thousandths is leading x 10^shift.
+    const std::int64_t shift = number.point - number.significantDigits + 4;
+    std::uint64_t magnitude = 0;
+    if (shift >= 0) {
+        if (shift > 19 || __builtin_mul_overflow(number.leading, kPowersOfTen[shift], &magnitude)) {
+            return false;
+        }
+    } else if (shift >= -19) {
+        const std::uint64_t divisor = kPowersOfTen[-shift];
+        magnitude = number.leading / divisor;
+        const std::uint64_t remainder = number.leading - magnitude * divisor;
+        const std::uint64_t toNext = divisor - remainder;
+        if (remainder > toNext || (remainder == toNext && magnitude % 2 == 1)) {
+            ++magnitude;
+        }
+    } // else below a tenth of a ten-thousandth: 0
+    return SignedCount(number.negative, magnitude, count);
+}
 
-/// The value nearest to the number; nothing when its magnitude is beyond the double range.
-/// Magnitudes below the smallest double give 0.
-std::optional<double> ToDouble(const DecimalText& number);
+/// The same for a number of more than 19 significant digits.
+bool LongToTenThousandths(const DecimalText& number, std::int64_t& count);
 
-/// The number in ten-thousandths, rounded half to even; nothing when beyond the Money range.
-std::optional<std::int64_t> ToTenThousandths(const DecimalText& number);
+/// The number in ten-thousandths, rounded half to even, into count; false when it is beyond the
+/// Money range.
+inline bool ToTenThousandths(const DecimalText& number, std::int64_t& count) {
+    if (number.significantDigits == 0) {
+        count = 0;
+        return true;
+    }
+    if (number.significantDigits <= kLeadingDigits) {
+        return ShortToTenThousandths(number, count);
+    }
+    return LongToTenThousandths(number, count);
+}
 
 } // namespace rental::detail

@@ -2,7 +2,8 @@
 // must hold for any input: no crash, no sanitizer report, and the round trips below.
 
 #include "arith/conversions.h"
-#include "arith/decimal.h"
+#include "arith/digits.h"
+#include "arith/number_scanner.h"
 #include "arith/invoice.h"
 #include "arith/ledger.h"
 
