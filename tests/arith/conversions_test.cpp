@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iomanip>
 #include <limits>
+#include <random>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace rental {
 namespace {
@@ -174,6 +177,41 @@ TEST(TextFromNumber, WritesFifteenSignificantDigits) {
     for (const Case& c : cases) {
         EXPECT_EQ(TextFromNumber(c.value, c.format), c.expected) << c.name;
     }
+}
+
+// Number texts round as the C library's "%.15G" does, ties to even on the exact binary value,
+// over a million values of every magnitude (a fixed seed) and the values next to ties.
+TEST(TextFromNumber, RoundsAsTheCLibraryDoes) {
+    auto reference = [](double value) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.15G", value);
+        std::string expected = text;
+        // The C library writes the exponent's zero and a "+"; the number texts write at least
+        // two exponent digits, as it does.
+        return expected == "-0" ? std::string("0") : expected;
+    };
+    std::mt19937_64 random(20261213);
+    std::uniform_real_distribution<double> power(-8, 17);
+    std::vector<double> values;
+    for (int i = 0; i < 1000000; ++i) {
+        const double value = std::pow(10.0, power(random));
+        values.push_back(i % 2 == 0 ? value : -value);
+    }
+    // Values whose 16th digit is a 5, and their neighbours: exact ties where binary has them.
+    for (double tie : {0.5, 2.5, 1.25, 0.125, 123456789012344.5, 12345678901234.25,
+                       1234567890123.125, 0.000123456789012345, 99999999999999.95}) {
+        values.insert(values.end(),
+                      {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300), -tie});
+    }
+    int differences = 0;
+    for (double value : values) {
+        const std::string text = TextFromNumber(value, kDotComma);
+        if (text != reference(value) && ++differences <= 10) {
+            ADD_FAILURE() << std::setprecision(17) << value << ": " << text << ", the C library "
+                          << reference(value);
+        }
+    }
+    EXPECT_EQ(differences, 0);
 }
 
 TEST(TextFromNumber, ReadsBackStrictlyInEveryFormat) {

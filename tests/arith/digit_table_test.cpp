@@ -2,14 +2,16 @@
 // Unicode's general category Nd that share no code. Each is checked for the code points of the
 // Unicode version both know.
 
-#include "arith/decimal.h"
+#include "arith/digits.h"
 #include "formats.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <unicode/uchar.h>
+#include <vector>
 
 namespace rental {
 namespace {
@@ -28,6 +30,12 @@ Version VersionOf(const UVersionInfo info) {
     return {info[0], info[1], info[2]};
 }
 
+// The sets of ten that Unicode added after the ICU at hand knew it, by their zeros: where ICU
+// knows nothing, the table must hold exactly these. Unicode 15.1 added no decimal digits (its
+// additions are ideographs and ideographic description characters); a table of a newer Unicode
+// lists its new sets here, checked against the standard's own list.
+const std::vector<char32_t> kZerosNewerThanIcu = {};
+
 TEST(DigitZeros, AgreeWithIcuOnEveryCodePoint) {
     const Version table = TableVersion();
     UVersionInfo icuInfo;
@@ -43,10 +51,24 @@ TEST(DigitZeros, AgreeWithIcuOnEveryCodePoint) {
         UVersionInfo ageInfo;
         u_charAge(codePoint, ageInfo);
         const bool icuDigit = u_charType(codePoint) == U_DECIMAL_DIGIT_NUMBER;
-        // A code point is judged only where both versions have it: ICU's age says when it came;
-        // one still unassigned in an older ICU may be a digit in a newer table.
+        // ICU's age says when a code point came: a digit newer than the table is not in it.
+        if (icuDigit && VersionOf(ageInfo) > table) {
+            continue;
+        }
+        // One still unassigned in an older ICU is a digit exactly where the list of newer sets
+        // says so.
         const bool icuKnows = u_charType(codePoint) != U_UNASSIGNED;
-        if ((icuDigit && VersionOf(ageInfo) > table) || (!icuKnows && table > icu)) {
+        if (!icuKnows && table > icu) {
+            const auto newer =
+                std::find_if(kZerosNewerThanIcu.begin(), kZerosNewerThanIcu.end(),
+                             [&](char32_t zero) { return c >= zero && c - zero < 10; });
+            const bool agrees = newer == kZerosNewerThanIcu.end()
+                                    ? !digit
+                                    : digit && digit->zero == *newer && digit->value == c - *newer;
+            if (!agrees && ++disagreements <= 10) {
+                ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c)
+                              << ": unknown to ICU, table " << (digit ? "digit" : "no digit");
+            }
             continue;
         }
         const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
