@@ -1,12 +1,12 @@
 // The program's start: the customer information window and the event loop. The program
 // ends on Exit, or when the user has closed every window.
 
-#include "windows/customer_information_window.h"
-#include "windows/fonts.h"
-#include "windows/platform_choice.h"
-#include "windows/program_icon.h"
-#include "windows/rental_summary_window.h"
-#include "windows/single_counter.h"
+#include "windows/controls/fonts.h"
+#include "windows/desktop/platform_choice.h"
+#include "windows/desktop/program_icon.h"
+#include "windows/desktop/single_counter.h"
+#include "windows/forms/customer_information_window.h"
+#include "windows/forms/rental_summary_window.h"
 
 #include <QApplication>
 #include <QPointer>

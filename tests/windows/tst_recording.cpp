@@ -3,7 +3,7 @@
 
 #include "arith/ledger.h"
 #include "window_test_support.h"
-#include "windows/invoice_recording.h"
+#include "windows/forms/invoice_recording.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,10 +1,10 @@
 // The pieces under the windows: twips, the platform choice and the clerk's failure messages.
 
-#include "windows/platform_choice.h"
-#include "windows/single_counter.h"
-#include "windows/twips.h"
-#include "windows/window_builder.h"
-#include "windows/x11_window.h"
+#include "windows/desktop/platform_choice.h"
+#include "windows/desktop/single_counter.h"
+#include "windows/desktop/x11_window.h"
+#include "windows/forms/twips.h"
+#include "windows/forms/window_builder.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #ifndef Q_MOC_RUN // moc cannot parse the <concepts> the arithmetic's headers pull in
-#include "windows/failure_message.h"
+#include "windows/forms/failure_message.h"
 #endif
 
 using rental::ConversionFailure;

@@ -2,10 +2,10 @@
 
 // Small helpers shared by the window tests.
 
-#include "windows/customer_information_window.h"
-#include "windows/fonts.h"
-#include "windows/print_area.h"
-#include "windows/rental_summary_window.h"
+#include "windows/controls/fonts.h"
+#include "windows/controls/print_area.h"
+#include "windows/forms/customer_information_window.h"
+#include "windows/forms/rental_summary_window.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "windows/program_icon.h"
+#include "windows/desktop/program_icon.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

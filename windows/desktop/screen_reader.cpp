@@ -1,4 +1,4 @@
-#include "windows/screen_reader.h"
+#include "windows/desktop/screen_reader.h"
 
 #include <QAccessible>
 #include <QDBusConnection>

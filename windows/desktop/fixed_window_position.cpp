@@ -1,6 +1,6 @@
-#include "windows/fixed_window_position.h"
+#include "windows/desktop/fixed_window_position.h"
 
-#include "windows/x11_window.h"
+#include "windows/desktop/x11_window.h"
 
 #include <QCoreApplication>
 #include <QEvent>

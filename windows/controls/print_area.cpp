@@ -1,7 +1,7 @@
-#include "windows/print_area.h"
+#include "windows/controls/print_area.h"
 
-#include "windows/accessible_factory.h"
-#include "windows/print_area_accessible.h"
+#include "windows/controls/accessible_factory.h"
+#include "windows/controls/print_area_accessible.h"
 
 #include <QAccessible>
 #include <QPaintEvent>

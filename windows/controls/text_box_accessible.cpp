@@ -1,6 +1,6 @@
-#include "windows/text_box_accessible.h"
+#include "windows/controls/text_box_accessible.h"
 
-#include "windows/text_box.h"
+#include "windows/controls/text_box.h"
 
 #include <QFontMetrics>
 

@@ -5,7 +5,7 @@
 // one program-wide instance, made by the first ShowSummary() and destroyed, with its lines
 // and totals, when the user closes it.
 
-#include "windows/print_area.h"
+#include "windows/controls/print_area.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "windows/text_box.h"
+#include "windows/controls/text_box.h"
 
-#include "windows/accessible_factory.h"
-#include "windows/text_box_accessible.h"
+#include "windows/controls/accessible_factory.h"
+#include "windows/controls/text_box_accessible.h"
 
 #include <QFocusEvent>
 

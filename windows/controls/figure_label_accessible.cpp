@@ -1,6 +1,6 @@
-#include "windows/figure_label_accessible.h"
+#include "windows/controls/figure_label_accessible.h"
 
-#include "windows/figure_label.h"
+#include "windows/controls/figure_label.h"
 
 FigureLabelAccessible::FigureLabelAccessible(FigureLabel* label)
     : QAccessibleWidget(label, QAccessible::StaticText) {}

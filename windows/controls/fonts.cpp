@@ -1,4 +1,4 @@
-#include "windows/fonts.h"
+#include "windows/controls/fonts.h"
 
 #include <QFont>
 #include <QStringList>

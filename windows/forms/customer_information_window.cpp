@@ -1,13 +1,13 @@
-#include "windows/customer_information_window.h"
+#include "windows/forms/customer_information_window.h"
 
 #include "arith/invoice.h"
 #include "arith/ledger.h"
-#include "windows/failure_message.h"
-#include "windows/figure_label.h"
-#include "windows/invoice_recording.h"
-#include "windows/rental_summary_window.h"
-#include "windows/screen_reader.h"
-#include "windows/window_builder.h"
+#include "windows/controls/figure_label.h"
+#include "windows/desktop/screen_reader.h"
+#include "windows/forms/failure_message.h"
+#include "windows/forms/invoice_recording.h"
+#include "windows/forms/rental_summary_window.h"
+#include "windows/forms/window_builder.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

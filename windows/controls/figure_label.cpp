@@ -1,7 +1,7 @@
-#include "windows/figure_label.h"
+#include "windows/controls/figure_label.h"
 
-#include "windows/accessible_factory.h"
-#include "windows/figure_label_accessible.h"
+#include "windows/controls/accessible_factory.h"
+#include "windows/controls/figure_label_accessible.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>

@@ -1,10 +1,10 @@
-#include "windows/window_builder.h"
+#include "windows/forms/window_builder.h"
 
-#include "windows/figure_label.h"
-#include "windows/fonts.h"
-#include "windows/print_area.h"
-#include "windows/text_box.h"
-#include "windows/twips.h"
+#include "windows/controls/figure_label.h"
+#include "windows/controls/fonts.h"
+#include "windows/controls/print_area.h"
+#include "windows/controls/text_box.h"
+#include "windows/forms/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

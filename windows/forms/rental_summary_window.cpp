@@ -1,9 +1,9 @@
-#include "windows/rental_summary_window.h"
+#include "windows/forms/rental_summary_window.h"
 
-#include "windows/figure_label.h"
-#include "windows/print_area.h"
-#include "windows/screen_reader.h"
-#include "windows/window_builder.h"
+#include "windows/controls/figure_label.h"
+#include "windows/controls/print_area.h"
+#include "windows/desktop/screen_reader.h"
+#include "windows/forms/window_builder.h"
 
 #include <QCloseEvent>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "windows/x11_window.h"
+#include "windows/desktop/x11_window.h"
 
 #include <QGuiApplication>
 #include <QWindow>

@@ -1,7 +1,7 @@
-#include "windows/invoice_recording.h"
+#include "windows/forms/invoice_recording.h"
 
 #include "arith/ledger.h"
-#include "windows/rental_summary_window.h"
+#include "windows/forms/rental_summary_window.h"
 
 #include <initializer_list>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "windows/single_counter.h"
+#include "windows/desktop/single_counter.h"
 
-#include "windows/x11_window.h"
+#include "windows/desktop/x11_window.h"
 
 #include <QDBusConnection>
 #include <QDBusError>

@@ -4,8 +4,8 @@
 // its caption in one loop, so that the table in each window's .cpp file is the only place
 // where coordinates live.
 
-#include "windows/accessible_factory.h"
-#include "windows/fixed_window_position.h"
+#include "windows/controls/accessible_factory.h"
+#include "windows/desktop/fixed_window_position.h"
 
 #include <QHash>
 #include <QPoint>

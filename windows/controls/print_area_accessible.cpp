@@ -1,6 +1,6 @@
-#include "windows/print_area_accessible.h"
+#include "windows/controls/print_area_accessible.h"
 
-#include "windows/print_area.h"
+#include "windows/controls/print_area.h"
 
 #include <QFontMetrics>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "windows/twips.h"
+#include "windows/forms/twips.h"
 
 #include <QRect>
 

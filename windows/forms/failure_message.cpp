@@ -1,4 +1,4 @@
-#include "windows/failure_message.h"
+#include "windows/forms/failure_message.h"
 
 #include <cstdint>
 #include <limits>
