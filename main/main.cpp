@@ -12,6 +12,7 @@
 #include <QPointer>
 
 int main(int argc, char* argv[]) {
+    using namespace rental::windows;
     ChooseX11OnWayland();                                      // before Qt picks its platform
     const LaunchToken launch = LaunchToken::FromEnvironment(); // before Qt takes it
     QApplication application(argc, argv);

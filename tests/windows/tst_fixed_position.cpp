@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QtTest>
 
+using namespace rental::windows;
+
 namespace {
 
 const QPoint kHome(10, 59);

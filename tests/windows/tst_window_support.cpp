@@ -16,6 +16,8 @@
 #include "windows/forms/failure_message.h"
 #endif
 
+using namespace rental::windows;
+
 using rental::ConversionFailure;
 using rental::Figure;
 using rental::InvoiceFailure;

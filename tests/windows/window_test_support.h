@@ -15,6 +15,9 @@
 #include <QTest>
 #include <memory>
 
+// The windows' classes by their own names, as the windows' code speaks of them.
+using namespace rental::windows;
+
 /// The named child of a window, failing the test when it is missing or of another kind.
 template <class Control> Control* Child(const QWidget& window, const char* name) {
     auto* control = window.findChild<Control*>(QString::fromLatin1(name));

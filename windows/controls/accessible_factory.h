@@ -8,6 +8,8 @@
 #include <QLatin1String>
 #include <QWidget>
 
+namespace rental::windows {
+
 /// Makes Qt's accessibility use Interface for every widget of class Widget (once per program).
 template <class Widget, class Interface> void InstallAccessibleInterface() {
     static const bool installed = [] {
@@ -31,3 +33,5 @@ public:
     explicit WindowAccessible(QWidget* window)
         : QAccessibleWidget(window, QAccessible::Window) {}
 };
+
+} // namespace rental::windows

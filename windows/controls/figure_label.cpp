@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QStyle>
 
+namespace rental::windows {
+
 FigureLabel::FigureLabel(QWidget* parent)
     : QLabel(parent) {
     InstallAccessibleInterface<FigureLabel, FigureLabelAccessible>();
@@ -49,3 +51,5 @@ void ShowFigure(FigureLabel& label, const QString& figure) {
         QAccessible::updateAccessibility(&event);
     }
 }
+
+} // namespace rental::windows

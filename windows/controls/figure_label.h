@@ -11,6 +11,8 @@
 
 #include <QLabel>
 
+namespace rental::windows {
+
 class FigureLabel : public QLabel {
     Q_OBJECT
 
@@ -32,3 +34,5 @@ private:
 /// Shows the figure in the label and tells screen readers, also when it is the figure shown
 /// before (Calculate pressed again) or the empty text (Clear).
 void ShowFigure(FigureLabel& label, const QString& figure);
+
+} // namespace rental::windows

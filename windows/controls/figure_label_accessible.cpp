@@ -2,6 +2,8 @@
 
 #include "windows/controls/figure_label.h"
 
+namespace rental::windows {
+
 FigureLabelAccessible::FigureLabelAccessible(FigureLabel* label)
     : QAccessibleWidget(label, QAccessible::StaticText) {}
 
@@ -11,3 +13,5 @@ QString FigureLabelAccessible::text(QAccessible::Text kind) const {
     }
     return QAccessibleWidget::text(kind);
 }
+
+} // namespace rental::windows

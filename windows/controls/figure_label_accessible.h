@@ -6,6 +6,8 @@
 
 #include <QAccessibleWidget>
 
+namespace rental::windows {
+
 class FigureLabel;
 
 class FigureLabelAccessible : public QAccessibleWidget {
@@ -14,3 +16,5 @@ public:
 
     QString text(QAccessible::Text kind) const override;
 };
+
+} // namespace rental::windows

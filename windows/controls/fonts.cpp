@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QStringList>
 
+namespace rental::windows {
+
 QStringList SubstituteFamilies() {
     // Arial's metrics (Liberation Sans, Arimo) come closest to the requested family's widths
     // and keep every caption inside its box; Nimbus Sans has Helvetica's, nearly the same.
@@ -34,3 +36,5 @@ QFont ControlFont() {
 QFont HeadingFont() {
     return RequestedFont(18);
 }
+
+} // namespace rental::windows

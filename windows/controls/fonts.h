@@ -7,6 +7,8 @@
 
 class QFont;
 
+namespace rental::windows {
+
 /// The family every window asks for.
 inline constexpr const char* RequestedFamily = "MS Sans Serif";
 
@@ -21,3 +23,5 @@ QFont ControlFont();
 
 /// The font of the heading: the requested family at 18 points, regular weight.
 QFont HeadingFont();
+
+} // namespace rental::windows

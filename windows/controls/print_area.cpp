@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace rental::windows {
+
 namespace {
 
 // Unicode's explicit directional formatting characters (UAX #9).
@@ -206,3 +208,5 @@ void PrintArea::paintEvent(QPaintEvent* event) {
     }
     painter.restore();
 }
+
+} // namespace rental::windows

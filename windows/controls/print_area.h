@@ -15,6 +15,8 @@
 #include <QList>
 #include <QStringList>
 
+namespace rental::windows {
+
 /// Where a part lies in a line: UTF-16 offsets [start, end).
 struct TextSpan {
     qsizetype start;
@@ -75,3 +77,5 @@ private:
 /// order): each typed part is wrapped in LRI ... PDI with every embedding, override or
 /// isolate it leaves open closed inside, and every part is cut to DrawnPartLimit.
 QString DrawnLineText(const QString& line, const QList<TextSpan>& typedSpans);
+
+} // namespace rental::windows

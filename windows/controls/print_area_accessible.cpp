@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <algorithm>
 
+namespace rental::windows {
+
 PrintAreaAccessible::PrintAreaAccessible(PrintArea* area)
     : QAccessibleWidget(area, QAccessible::StaticText) {}
 
@@ -105,3 +107,5 @@ QString PrintAreaAccessible::attributes(int, int* startOffset, int* endOffset) c
     *endOffset = characterCount();
     return {};
 }
+
+} // namespace rental::windows

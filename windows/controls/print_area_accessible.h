@@ -5,6 +5,8 @@
 
 #include <QAccessibleWidget>
 
+namespace rental::windows {
+
 class PrintArea;
 
 class PrintAreaAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -32,3 +34,5 @@ public:
 private:
     const PrintArea* area() const;
 };
+
+} // namespace rental::windows

@@ -5,6 +5,8 @@
 
 #include <QFocusEvent>
 
+namespace rental::windows {
+
 TextBox::TextBox(QWidget* parent)
     : QLineEdit(parent) {
     InstallAccessibleInterface<TextBox, TextBoxAccessible>();
@@ -23,3 +25,5 @@ void TextBox::focusOutEvent(QFocusEvent* event) {
                             selectionLength()};
     QLineEdit::focusOutEvent(event); // deselects
 }
+
+} // namespace rental::windows

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <utility>
 
+namespace rental::windows {
+
 class TextBox : public QLineEdit {
     Q_OBJECT
 
@@ -30,3 +32,5 @@ protected:
 private:
     std::pair<int, int> selectionAtFocusOut_{0, 0};
 };
+
+} // namespace rental::windows

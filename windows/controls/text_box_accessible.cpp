@@ -4,6 +4,8 @@
 
 #include <QFontMetrics>
 
+namespace rental::windows {
+
 TextBoxAccessible::TextBoxAccessible(TextBox* box)
     : QAccessibleWidget(box, QAccessible::EditableText) {}
 
@@ -136,3 +138,5 @@ void TextBoxAccessible::insertText(int offset, const QString& text) {
 void TextBoxAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
     box()->setText(box()->text().replace(startOffset, endOffset - startOffset, text));
 }
+
+} // namespace rental::windows

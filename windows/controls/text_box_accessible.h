@@ -6,6 +6,8 @@
 
 #include <QAccessibleWidget>
 
+namespace rental::windows {
+
 class TextBox;
 
 class TextBoxAccessible : public QAccessibleWidget,
@@ -42,3 +44,5 @@ public:
 private:
     TextBox* box() const;
 };
+
+} // namespace rental::windows

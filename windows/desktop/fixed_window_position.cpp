@@ -12,6 +12,8 @@
 #include <QWindow>
 #include <algorithm>
 
+namespace rental::windows {
+
 namespace {
 
 // A move has ended when nothing changed for this long with no mouse button held.
@@ -207,3 +209,5 @@ void FixedWindowPosition::PutBack(QPoint place) {
     sincePutBack_.start();
     window_.move(place);
 }
+
+} // namespace rental::windows

@@ -34,6 +34,8 @@
 class QWidget;
 class QWindow;
 
+namespace rental::windows {
+
 /// The position nearest to wanted where a window of frameSize lies inside available; the
 /// top-left corner of available when the window is larger than it.
 QPoint FittedPosition(QPoint wanted, QSize frameSize, const QRect& available);
@@ -79,3 +81,5 @@ private:
     QElapsedTimer sincePutBack_; // invalid until the first put-back
     int refusedPutBacks_ = 0;
 };
+
+} // namespace rental::windows

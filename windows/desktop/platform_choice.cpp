@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+namespace rental::windows {
+
 bool PreferX11(const QByteArray& chosenPlatform, const QByteArray& waylandDisplay,
                const QByteArray& sessionType, const QByteArray& x11Display) {
     const bool wayland = !waylandDisplay.isEmpty() || sessionType == "wayland";
@@ -16,3 +18,5 @@ void ChooseX11OnWayland() {
         qputenv("QT_QPA_PLATFORM", X11ThenWayland);
     }
 }
+
+} // namespace rental::windows

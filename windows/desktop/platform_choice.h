@@ -7,6 +7,8 @@
 
 class QByteArray;
 
+namespace rental::windows {
+
 /// Whether to ask Qt for X11 first, from the environment's QT_QPA_PLATFORM, WAYLAND_DISPLAY,
 /// XDG_SESSION_TYPE and DISPLAY.
 bool PreferX11(const QByteArray& chosenPlatform, const QByteArray& waylandDisplay,
@@ -18,3 +20,5 @@ inline constexpr const char* X11ThenWayland = "xcb;wayland";
 /// Sets QT_QPA_PLATFORM to X11ThenWayland where PreferX11() says so; call before the
 /// QApplication exists.
 void ChooseX11OnWayland();
+
+} // namespace rental::windows

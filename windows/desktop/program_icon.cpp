@@ -7,11 +7,19 @@
 #include <QPixmap>
 #include <QResource>
 
+// The resource's initialiser is a global function, which Q_INIT_RESOURCE cannot name from
+// inside a namespace, an unnamed one included.
+static void InitialiseIconResource() {
+    Q_INIT_RESOURCE(program_icon);
+}
+
+namespace rental::windows {
+
 QIcon ProgramIcon() {
     // The drawing rendered at build time at each size a desktop asks for, so each size is
     // drawn for itself rather than scaled from another. Plain pixels cost a copy at start,
     // where decoding images would load Qt's image readers.
-    Q_INIT_RESOURCE(program_icon);
+    InitialiseIconResource();
     QIcon icon;
     QDirIterator renders(QStringLiteral(":/program-icon"), QDir::Files);
     while (renders.hasNext()) {
@@ -27,3 +35,5 @@ QIcon ProgramIcon() {
     }
     return icon;
 }
+
+} // namespace rental::windows

@@ -2,5 +2,9 @@
 
 class QIcon;
 
+namespace rental::windows {
+
 /// The windows' icon: a white dollar sign on a blue square, at every embedded size.
 QIcon ProgramIcon();
+
+} // namespace rental::windows

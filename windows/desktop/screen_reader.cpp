@@ -8,6 +8,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+namespace rental::windows {
+
 namespace {
 
 // The names Qt 6.4's AT-SPI bridge uses: its bus connection, and the object path of an
@@ -39,3 +41,5 @@ void AnnounceToScreenReaders(QWidget& focused, const QString& message) {
            << QVariant::fromValue(QDBusVariant(spoken)) << QVariantMap();
     bus.send(change);
 }
+
+} // namespace rental::windows

@@ -13,6 +13,10 @@
 class QString;
 class QWidget;
 
+namespace rental::windows {
+
 /// Has screen readers speak the message as news from the focused widget; nothing when no
 /// screen reader listens. A message equal to the last one is still spoken.
 void AnnounceToScreenReaders(QWidget& focused, const QString& message);
+
+} // namespace rental::windows

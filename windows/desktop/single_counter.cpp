@@ -10,6 +10,8 @@
 #include <QWindow>
 #include <QtGlobal>
 
+namespace rental::windows {
+
 namespace {
 
 const QString ApplicationInterface = QStringLiteral("org.freedesktop.Application");
@@ -119,3 +121,5 @@ void SingleCounter::ActivateAction(const QString& actionName, const QVariantList
     sendErrorReply(QDBusError::InvalidArgs,
                    QStringLiteral("The counter has no action named \"%1\".").arg(actionName));
 }
+
+} // namespace rental::windows

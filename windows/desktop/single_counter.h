@@ -20,6 +20,8 @@
 
 class QWidget;
 
+namespace rental::windows {
+
 /// What a launcher gives a program to show that the user asked for it: an X11 startup
 /// notification id, whose _TIME part is the moment of the user's action, or a Wayland
 /// activation token. Window managers that prevent focus stealing bring a window forward
@@ -78,3 +80,5 @@ private:
     Start start_;
     std::function<void(const LaunchToken&)> activate_;
 };
+
+} // namespace rental::windows

@@ -12,6 +12,8 @@
 #include <thread>
 #include <xcb/xcb.h>
 
+namespace rental::windows {
+
 namespace x11 {
 namespace {
 
@@ -253,3 +255,5 @@ std::optional<std::uint32_t> UserTimeOfStartupId(const QByteArray& startupId) {
 }
 
 } // namespace x11
+
+} // namespace rental::windows

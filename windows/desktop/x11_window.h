@@ -11,6 +11,8 @@
 
 class QWindow;
 
+namespace rental::windows {
+
 namespace x11 {
 
 /// Tells the window manager (_MOTIF_WM_HINTS) that the window may be resized, minimized,
@@ -47,3 +49,5 @@ std::optional<std::uint32_t> ServerTime(const QWindow* window);
 std::optional<std::uint32_t> UserTimeOfStartupId(const QByteArray& startupId);
 
 } // namespace x11
+
+} // namespace rental::windows

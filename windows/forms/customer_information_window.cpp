@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace rental::windows {
+
 namespace {
 
 constexpr WindowRow CustomerWindow{
@@ -196,3 +198,5 @@ void frmIndividualRecord::ReportFailure(const rental::ConversionFailure& failure
         field->selectAll();
     }
 }
+
+} // namespace rental::windows

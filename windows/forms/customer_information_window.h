@@ -19,9 +19,12 @@ class ConversionFailure;
 class RentalLedger;
 } // namespace rental
 
-class FigureLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace rental::windows {
+
+class FigureLabel;
 
 class frmIndividualRecord : public QWidget {
     Q_OBJECT
@@ -61,3 +64,5 @@ private:
     FigureLabel* lblTotalRentalCharge_;
     QPushButton* cmdCalculate_;
 };
+
+} // namespace rental::windows

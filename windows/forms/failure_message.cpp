@@ -8,6 +8,8 @@ using rental::Figure;
 using rental::InvoiceFailure;
 using rental::Step;
 
+namespace rental::windows {
+
 namespace {
 
 // The largest amount the ledger keeps, written as the clerk's locale writes amounts.
@@ -88,3 +90,5 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
     }
     return {};
 }
+
+} // namespace rental::windows

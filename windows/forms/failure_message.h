@@ -7,7 +7,11 @@
 
 #include <QString>
 
+namespace rental::windows {
+
 /// The message for the failure (an InvoiceFailure names its step and figure; any other is
 /// told in general words). faultyText is the text on screen of the figure at fault (empty when
 /// it is empty or unknown): an empty charge means nothing was calculated yet.
 QString FailureMessage(const rental::ConversionFailure& failure, const QString& faultyText);
+
+} // namespace rental::windows

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string_view>
 
+namespace rental::windows {
+
 namespace {
 
 QString FromUtf8(std::string_view text) {
@@ -79,3 +81,5 @@ void RecordInvoiceInSummary(rental::RentalLedger& ledger, const InvoiceOnDisplay
     // The new line and totals a sighted clerk sees in the summary, a blind clerk hears there.
     summary.AnnounceWhenActive(RecordingAnnouncement(line, entry));
 }
+
+} // namespace rental::windows

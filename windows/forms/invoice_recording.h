@@ -13,6 +13,8 @@ class RentalLedger;
 struct LedgerEntry;
 } // namespace rental
 
+namespace rental::windows {
+
 /// What the customer information window shows of the invoice being recorded.
 struct InvoiceOnDisplay {
     QString customerName;
@@ -39,3 +41,5 @@ QString RecordingAnnouncement(const PrintedLine& line, const rental::LedgerEntry
 /// Shows the summary, records the invoice and prints its line and totals there. Raises the
 /// ledger's ConversionFailure after the summary is shown and before anything is printed.
 void RecordInvoiceInSummary(rental::RentalLedger& ledger, const InvoiceOnDisplay& invoice);
+
+} // namespace rental::windows

@@ -8,6 +8,8 @@
 #include <QCloseEvent>
 #include <QTimer>
 
+namespace rental::windows {
+
 namespace {
 
 constexpr WindowRow SummaryWindow{"frmSummaryPage", "Rental summary", 6600, 2595, 5145, 3885};
@@ -119,3 +121,5 @@ void frmSummaryPage::AnnouncePending() {
         }
     });
 }
+
+} // namespace rental::windows

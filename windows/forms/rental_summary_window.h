@@ -10,6 +10,8 @@
 #include <QList>
 #include <QWidget>
 
+namespace rental::windows {
+
 class FigureLabel;
 
 class frmSummaryPage : public QWidget {
@@ -54,3 +56,5 @@ private:
     FigureLabel* lblTotalRentalIncome_;
     QString pendingAnnouncement_;
 };
+
+} // namespace rental::windows

@@ -2,6 +2,8 @@
 
 #include <QRect>
 
+namespace rental::windows {
+
 namespace {
 constexpr int TwipsPerInch = 1440;
 }
@@ -21,3 +23,5 @@ QRect PixelRectFromTwips(int left, int top, int width, int height, int logicalDp
     return QRect(x, y, PixelsFromTwips(left + width, logicalDpi) - x,
                  PixelsFromTwips(top + height, logicalDpi) - y);
 }
+
+} // namespace rental::windows

@@ -6,8 +6,12 @@
 
 class QRect;
 
+namespace rental::windows {
+
 /// Pixels for a length in twips at the given logical DPI, rounded to the nearest pixel.
 int PixelsFromTwips(int twips, int logicalDpi);
 
 /// A rectangle in twips as pixels at the given logical DPI.
 QRect PixelRectFromTwips(int left, int top, int width, int height, int logicalDpi);
+
+} // namespace rental::windows

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace rental::windows {
+
 namespace {
 
 const QColor HeadingColour(0, 0, 255);
@@ -135,3 +137,5 @@ Controls BuildControls(QWidget& window, const WindowRow& windowRow,
     }
     return controls;
 }
+
+} // namespace rental::windows

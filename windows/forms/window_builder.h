@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <span>
 
+namespace rental::windows {
+
 enum class ControlKind { HeadingLabel, Label, TextBox, ResultLabel, TotalLabel, Button, PrintArea };
 
 /// One row of a window's layout: position and size in twips inside the client area.
@@ -86,3 +88,5 @@ Controls BuildWindow(Window& window, const WindowRow& windowRow, std::span<const
     new FixedWindowPosition(window, OpeningPosition(window, windowRow));
     return controls;
 }
+
+} // namespace rental::windows
