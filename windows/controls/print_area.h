@@ -5,23 +5,16 @@
 // and lines printed below the bottom edge are counted but cannot be seen, so only the
 // lines that can be seen are kept.
 //
-// Each line is kept twice: exactly as printed (what screen readers read), and as drawn.
-// The drawn text isolates the parts the clerk typed (Unicode bidi isolates), so that a
-// right-to-left override in a name cannot reverse the fixed words or the amount after it,
-// and it is cut to a bounded length, so that painting costs the same however long a
-// pasted text is.
+// Each line is kept twice: exactly as printed (what screen readers read), and as drawn
+// (DrawnLineText: the parts the clerk typed isolated, every part cut to a bounded length).
+
+#include "windows/controls/line_isolation.h"
 
 #include <QFrame>
 #include <QList>
 #include <QStringList>
 
 namespace rental::windows {
-
-/// Where a part lies in a line: UTF-16 offsets [start, end).
-struct TextSpan {
-    qsizetype start;
-    qsizetype end;
-};
 
 class PrintArea : public QFrame {
     Q_OBJECT
@@ -57,10 +50,6 @@ public:
     /// The part [start, end) of VisibleText(), without building the rest.
     QString VisibleTextRange(qsizetype start, qsizetype end) const;
 
-    /// The longest run of one part of a line that is drawn whole; a longer part is drawn as
-    /// its first and last DrawnPartLimit / 2 characters, more than any width can show.
-    static constexpr qsizetype DrawnPartLimit = 4096;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -72,10 +61,5 @@ private:
     qsizetype visibleTextSize_ = 0;
     qsizetype printedLineCount_ = 0;
 };
-
-/// The text drawn for a line whose typed parts lie at typedSpans (start, end offsets, in
-/// order): each typed part is wrapped in LRI ... PDI with every embedding, override or
-/// isolate it leaves open closed inside, and every part is cut to DrawnPartLimit.
-QString DrawnLineText(const QString& line, const QList<TextSpan>& typedSpans);
 
 } // namespace rental::windows

@@ -43,7 +43,7 @@ int PrintAreaAccessible::characterCount() const {
 
 // Positions are measured on the start of each line, the part drawn whole: a character
 // further on is past the right edge (or cut from the drawing) and has no place on screen.
-constexpr qsizetype MeasuredPart = PrintArea::DrawnPartLimit / 2;
+constexpr qsizetype MeasuredPart = DrawnPartLimit / 2;
 
 QRect PrintAreaAccessible::characterRect(int offset) const {
     const QStringList& lines = area()->VisibleLines();

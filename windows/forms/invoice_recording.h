@@ -3,7 +3,7 @@
 // Recording an invoice joins the two windows: the summary is shown, the ledger takes the
 // charges on display, and the summary prints the invoice's line and the new totals.
 
-#include "windows/controls/print_area.h"
+#include "windows/controls/line_isolation.h"
 
 #include <QList>
 #include <QString>
