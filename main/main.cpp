@@ -2,6 +2,7 @@
 // ends on Exit, or when the user has closed every window.
 
 #include "windows/controls/fonts.h"
+#include "windows/desktop/activation.h"
 #include "windows/desktop/platform_choice.h"
 #include "windows/desktop/program_icon.h"
 #include "windows/desktop/single_counter.h"

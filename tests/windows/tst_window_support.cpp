@@ -1,8 +1,8 @@
 // The pieces under the windows: twips, the platform choice and the clerk's failure messages.
 
+#include "windows/desktop/launch_token.h"
 #include "windows/desktop/platform_choice.h"
 #include "windows/desktop/single_counter.h"
-#include "windows/desktop/x11_window.h"
 #include "windows/forms/twips.h"
 #include "windows/forms/window_builder.h"
 
@@ -132,7 +132,7 @@ private slots:
     void userTimeOfStartupId() {
         QFETCH(QByteArray, startupId);
         QFETCH(qint64, time);
-        const auto found = x11::UserTimeOfStartupId(startupId);
+        const auto found = UserTimeOfStartupId(startupId);
         QCOMPARE(found ? qint64(*found) : -1LL, time);
     }
 

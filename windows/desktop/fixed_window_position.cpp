@@ -1,6 +1,6 @@
 #include "windows/desktop/fixed_window_position.h"
 
-#include "windows/desktop/x11_window.h"
+#include "windows/desktop/x11_placement.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -8,40 +8,19 @@
 // running counter to come forward instead. Without a session bus every start is a counter of
 // its own, as before.
 //
-//   second start:  ClaimOrHandOver -> Activate(platform data) on the bus -> ends with 0
-//   running one:   Activate -> the activation handler -> BringForward(window, launch)
+//   second start:  the name is taken -> Activate(platform data) on the bus -> ends with 0
+//   running one:   Activate -> the activation handler, which the windows give (they
+//                  bring the right one forward, see activation.h)
 
-#include <QByteArray>
+#include "windows/desktop/launch_token.h"
+
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
 
-class QWidget;
-
 namespace rental::windows {
-
-/// What a launcher gives a program to show that the user asked for it: an X11 startup
-/// notification id, whose _TIME part is the moment of the user's action, or a Wayland
-/// activation token. Window managers that prevent focus stealing bring a window forward
-/// only with one of them.
-struct LaunchToken {
-    QByteArray startupId;       ///< DESKTOP_STARTUP_ID; "desktop-startup-id" on the bus
-    QByteArray activationToken; ///< XDG_ACTIVATION_TOKEN; "activation-token" on the bus
-
-    /// The launcher's token of this start; read it before the QApplication exists, which
-    /// takes both from the environment.
-    static LaunchToken FromEnvironment();
-    /// The token in the platform data of an org.freedesktop.Application call.
-    static LaunchToken FromPlatformData(const QVariantMap& platformData);
-    QVariantMap PlatformData() const;
-};
-
-/// Makes the window the active one, shown and in front, as the user asked through the
-/// launch token (where the token has no time of the user's action, the present time stands
-/// in for it: an activation is always the user's request).
-void BringForward(QWidget& window, const LaunchToken& launch);
 
 class SingleCounter : public QObject, protected QDBusContext {
     Q_OBJECT
