@@ -4,7 +4,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QString>
+#include <QEvent>
+#include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -40,6 +41,37 @@ void AnnounceToScreenReaders(QWidget& focused, const QString& message) {
     change << QStringLiteral("accessible-description") << 0 << 0
            << QVariant::fromValue(QDBusVariant(spoken)) << QVariantMap();
     bus.send(change);
+}
+
+FocusAnnouncer::FocusAnnouncer(QWidget& speaker)
+    : QObject(&speaker)
+    , speaker_(speaker) {
+    speaker.installEventFilter(this);
+}
+
+void FocusAnnouncer::Announce(const QString& message) {
+    pending_ = message;
+    if (speaker_.isActiveWindow() && speaker_.hasFocus()) {
+        AnnouncePending();
+    }
+}
+
+bool FocusAnnouncer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &speaker_ && event->type() == QEvent::FocusIn && !pending_.isEmpty()) {
+        AnnouncePending();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FocusAnnouncer::AnnouncePending() {
+    // After the event loop's turn, so that screen readers have heard of the focus first and
+    // speak the message as news of the focused widget.
+    QTimer::singleShot(0, this, [this] {
+        if (!pending_.isEmpty()) {
+            AnnounceToScreenReaders(speaker_, pending_);
+            pending_.clear();
+        }
+    });
 }
 
 } // namespace rental::windows

@@ -8,9 +8,11 @@
 // which Orca 43 cannot speak. So the message goes out as what Orca speaks for the object
 // that has the focus: a change of its description whose data is the message, sent on the
 // connection to the accessibility bus that Qt's bridge uses. The object's description itself
-// stays as it is.
+// stays as it is. The words of each message are announcements.h's.
 
-class QString;
+#include <QObject>
+#include <QString>
+
 class QWidget;
 
 namespace rental::windows {
@@ -18,5 +20,27 @@ namespace rental::windows {
 /// Has screen readers speak the message as news from the focused widget; nothing when no
 /// screen reader listens. A message equal to the last one is still spoken.
 void AnnounceToScreenReaders(QWidget& focused, const QString& message);
+
+/// Has screen readers speak messages from one widget once it has the focus in the active
+/// window, after they have heard of the focus: at once where it has it, otherwise as soon as
+/// it gets it. A later message replaces one not yet spoken. Owned by the widget.
+class FocusAnnouncer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FocusAnnouncer(QWidget& speaker);
+
+    /// Speaks the message from the widget now, or once it has the focus in the active window.
+    void Announce(const QString& message);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void AnnouncePending();
+
+    QWidget& speaker_;
+    QString pending_;
+};
 
 } // namespace rental::windows

@@ -3,6 +3,7 @@
 #include "arith/invoice.h"
 #include "arith/ledger.h"
 #include "windows/controls/figure_label.h"
+#include "windows/desktop/announcements.h"
 #include "windows/desktop/screen_reader.h"
 #include "windows/forms/failure_message.h"
 #include "windows/forms/invoice_recording.h"
@@ -112,10 +113,8 @@ void frmIndividualRecord::Calculate() {
         // What a sighted clerk sees appear, a blind clerk hears.
         AnnounceToScreenReaders(
             *cmdCalculate_,
-            QStringLiteral("Daily charge %1, total mileage %2, mileage charge %3, total rental "
-                           "charge %4")
-                .arg(lblDailyCharge_->text(), LblTotalMileage_->text(), lblMileageCharge_->text(),
-                     lblTotalRentalCharge_->text()));
+            CalculationAnnouncement(lblDailyCharge_->text(), LblTotalMileage_->text(),
+                                    lblMileageCharge_->text(), lblTotalRentalCharge_->text()));
     } catch (const rental::ConversionFailure& failure) {
         ReportFailure(failure);
     }

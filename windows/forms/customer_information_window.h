@@ -2,9 +2,10 @@
 
 // The customer information window, the program's main window. Its three buttons run:
 //   Calculate: days and odometer fields -> CalculateInvoice -> the four result labels
-//              (ShowFigure) -> AnnounceToScreenReaders
+//              (ShowFigure) -> AnnounceToScreenReaders(CalculationAnnouncement)
 //   Clear:     RecordInvoiceInSummary (ShowSummary -> RentalLedger::RecordInvoice ->
-//              PrintSummaryLine, SetIncomeTotals, AnnounceWhenActive) -> the ten fields emptied
+//              PrintSummaryLine, SetIncomeTotals, AnnounceWhenActive(RecordingAnnouncement))
+//              -> the ten fields emptied
 //   Exit:      every window closed and the event loop ended
 // A ConversionFailure (an InvoiceFailure, with its step and figure) ends the click where it
 // happens and goes to ReportFailure, the one place that tells the clerk and puts the focus

@@ -1,6 +1,7 @@
 #include "windows/forms/invoice_recording.h"
 
 #include "arith/ledger.h"
+#include "windows/desktop/announcements.h"
 #include "windows/forms/rental_summary_window.h"
 
 #include <initializer_list>
@@ -31,39 +32,19 @@ PrintedLine LineOf(const rental::LedgerEntry& entry) {
     return printed;
 }
 
-namespace {
-
-// A pasted megabyte is not read out, and the amount after it still is.
-QString SpokenLine(const PrintedLine& line) {
-    constexpr qsizetype MostSpoken = 200;
+QString AnnouncementOf(const PrintedLine& line, const rental::LedgerEntry& entry) {
     const QStringView text(line.text);
-    QString spoken;
+    QList<LinePiece> pieces;
     qsizetype at = 0;
     for (const TextSpan& part : line.typed) {
-        spoken += text.sliced(at, part.start - at);
-        QStringView typed = text.sliced(part.start, part.end - part.start);
-        if (typed.size() > MostSpoken) {
-            typed =
-                typed.first(typed[MostSpoken - 1].isHighSurrogate() ? MostSpoken - 1 : MostSpoken);
-            spoken += typed;
-            spoken += QChar(0x2026); // …
-        } else {
-            spoken += typed;
-        }
+        pieces.append({text.sliced(at, part.start - at), false});
+        pieces.append({text.sliced(part.start, part.end - part.start), true});
         at = part.end;
     }
-    spoken += text.sliced(at);
-    return spoken.trimmed();
-}
-
-} // namespace
-
-QString RecordingAnnouncement(const PrintedLine& line, const rental::LedgerEntry& entry) {
-    return QStringLiteral("%1. Total daily rental income %2, total mileage income %3, total "
-                          "rental income %4")
-        .arg(SpokenLine(line), QString::fromStdString(entry.totalDailyRentalIncome),
-             QString::fromStdString(entry.totalMileageIncome),
-             QString::fromStdString(entry.totalRentalIncome));
+    pieces.append({text.sliced(at), false});
+    return RecordingAnnouncement(pieces, QString::fromStdString(entry.totalDailyRentalIncome),
+                                 QString::fromStdString(entry.totalMileageIncome),
+                                 QString::fromStdString(entry.totalRentalIncome));
 }
 
 void RecordInvoiceInSummary(rental::RentalLedger& ledger, const InvoiceOnDisplay& invoice) {
@@ -79,7 +60,7 @@ void RecordInvoiceInSummary(rental::RentalLedger& ledger, const InvoiceOnDisplay
                             QString::fromStdString(entry.totalMileageIncome),
                             QString::fromStdString(entry.totalRentalIncome));
     // The new line and totals a sighted clerk sees in the summary, a blind clerk hears there.
-    summary.AnnounceWhenActive(RecordingAnnouncement(line, entry));
+    summary.AnnounceWhenActive(AnnouncementOf(line, entry));
 }
 
 } // namespace rental::windows

@@ -34,9 +34,9 @@ struct PrintedLine {
 /// car in it is known, never searched for.
 PrintedLine LineOf(const rental::LedgerEntry& entry);
 
-/// What screen readers are told of a recording: its line, with a typed part longer than any
-/// real name cut short after 200 characters, and the three totals.
-QString RecordingAnnouncement(const PrintedLine& line, const rental::LedgerEntry& entry);
+/// What screen readers are told of the recorded entry: its line, typed parts and fixed words
+/// told apart, and its totals, in the words of RecordingAnnouncement.
+QString AnnouncementOf(const PrintedLine& line, const rental::LedgerEntry& entry);
 
 /// Shows the summary, records the invoice and prints its line and totals there. Raises the
 /// ledger's ConversionFailure after the summary is shown and before anything is printed.

@@ -6,7 +6,6 @@
 #include "windows/forms/window_builder.h"
 
 #include <QCloseEvent>
-#include <QTimer>
 
 namespace rental::windows {
 
@@ -43,7 +42,7 @@ frmSummaryPage::frmSummaryPage() {
     lblTotalDailyRentalIncome_ = controls.Get<FigureLabel>("lblTotalDailyRentalIncome");
     lblTotalMileageIncome_ = controls.Get<FigureLabel>("lblTotalMileageIncome");
     lblTotalRentalIncome_ = controls.Get<FigureLabel>("lblTotalRentalIncome");
-    picSummary_->installEventFilter(this);
+    announcer_ = new FocusAnnouncer(*picSummary_);
 }
 
 frmSummaryPage::~frmSummaryPage() {
@@ -97,29 +96,7 @@ void frmSummaryPage::SetIncomeTotals(const QString& dailyText, const QString& mi
 }
 
 void frmSummaryPage::AnnounceWhenActive(const QString& message) {
-    pendingAnnouncement_ = message;
-    if (isActiveWindow() && picSummary_->hasFocus()) {
-        AnnouncePending();
-    }
-}
-
-bool frmSummaryPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == picSummary_ && event->type() == QEvent::FocusIn &&
-        !pendingAnnouncement_.isEmpty()) {
-        AnnouncePending();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void frmSummaryPage::AnnouncePending() {
-    // After the event loop's turn, so that screen readers have heard of the focus first and
-    // speak the message as news of the focused print area.
-    QTimer::singleShot(0, this, [this] {
-        if (!pendingAnnouncement_.isEmpty()) {
-            AnnounceToScreenReaders(*picSummary_, pendingAnnouncement_);
-            pendingAnnouncement_.clear();
-        }
-    });
+    announcer_->Announce(message);
 }
 
 } // namespace rental::windows

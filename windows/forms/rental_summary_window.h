@@ -13,6 +13,7 @@
 namespace rental::windows {
 
 class FigureLabel;
+class FocusAnnouncer;
 
 class frmSummaryPage : public QWidget {
     Q_OBJECT
@@ -44,17 +45,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmSummaryPage();
-    void AnnouncePending();
 
     PrintArea* picSummary_;
     FigureLabel* lblTotalDailyRentalIncome_;
     FigureLabel* lblTotalMileageIncome_;
     FigureLabel* lblTotalRentalIncome_;
-    QString pendingAnnouncement_;
+    FocusAnnouncer* announcer_; // speaks from the print area
 };
 
 } // namespace rental::windows
