@@ -2,7 +2,6 @@
 // ends on Exit, or when the user has closed every window.
 
 #include "windows/controls/fonts.h"
-#include "windows/desktop/activation.h"
 #include "windows/desktop/platform_choice.h"
 #include "windows/desktop/program_icon.h"
 #include "windows/desktop/single_counter.h"
@@ -31,13 +30,7 @@ int main(int argc, char* argv[]) {
     // Once closed it cannot be reopened; it goes with its ledger.
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-    counter.SetActivationHandler([&window](const LaunchToken& token) {
-        // The customer window, or the summary once the customer window is closed.
-        QWidget* shown = window ? static_cast<QWidget*>(window) : frmSummaryPage::Existing();
-        if (shown != nullptr) {
-            BringForward(*shown, token);
-        }
-    });
+    window->BringForwardOnActivation(counter);
     const int status = QApplication::exec();
 
     // Windows still open when Exit ended the loop, or closed but not yet deleted.

@@ -2,9 +2,13 @@
 
 #include "arith/invoice.h"
 #include "arith/ledger.h"
+#include "windows/controls/accessible_factory.h"
 #include "windows/controls/figure_label.h"
+#include "windows/desktop/activation.h"
 #include "windows/desktop/announcements.h"
+#include "windows/desktop/fixed_window_position.h"
 #include "windows/desktop/screen_reader.h"
+#include "windows/desktop/single_counter.h"
 #include "windows/forms/failure_message.h"
 #include "windows/forms/invoice_recording.h"
 #include "windows/forms/rental_summary_window.h"
@@ -13,6 +17,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace rental::windows {
@@ -69,8 +74,12 @@ QString FromUtf8(const std::string& text) {
 
 frmIndividualRecord::frmIndividualRecord()
     : ledger_(std::make_unique<rental::RentalLedger>()) {
+    // Screen readers get the window as a frame named by its title, not a plain panel.
+    InstallAccessibleInterface<frmIndividualRecord, WindowAccessible>();
     const Controls controls =
-        BuildWindow(*this, CustomerWindow, CustomerControls, CustomerCaptions);
+        BuildControls(*this, CustomerWindow, CustomerControls, CustomerCaptions);
+    // Held at its opening position; the size it has now is its opening size.
+    new FixedWindowPosition(*this, OpeningPosition(*this, CustomerWindow));
     txtCustomerName_ = controls.Get<QLineEdit>("txtCustomerName");
     txtCustomerAddress_ = controls.Get<QLineEdit>("txtCustomerAddress");
     txtCarNumber_ = controls.Get<QLineEdit>("txtCarNumber");
@@ -96,6 +105,17 @@ frmIndividualRecord::frmIndividualRecord()
 }
 
 frmIndividualRecord::~frmIndividualRecord() = default;
+
+void frmIndividualRecord::BringForwardOnActivation(SingleCounter& counter) {
+    counter.SetActivationHandler(
+        [window = QPointer<frmIndividualRecord>(this)](const LaunchToken& launch) {
+            // This window, or the summary once this window is closed.
+            QWidget* shown = window ? static_cast<QWidget*>(window) : frmSummaryPage::Existing();
+            if (shown != nullptr) {
+                BringForward(*shown, launch);
+            }
+        });
+}
 
 void frmIndividualRecord::SetFailureReporter(FailureReporter reporter) {
     reportFailure_ = std::move(reporter);

@@ -26,6 +26,7 @@ class QPushButton;
 namespace rental::windows {
 
 class FigureLabel;
+class SingleCounter;
 
 class frmIndividualRecord : public QWidget {
     Q_OBJECT
@@ -36,6 +37,10 @@ public:
 
     frmIndividualRecord();
     ~frmIndividualRecord() override;
+
+    /// Has every activation of the session's counter (another start of the program) bring
+    /// this window forward, or the summary once this window is closed.
+    void BringForwardOnActivation(SingleCounter& counter);
 
     /// Replaces the message box that reports failures (tests keep the message instead).
     void SetFailureReporter(FailureReporter reporter);

@@ -1,7 +1,9 @@
 #include "windows/forms/rental_summary_window.h"
 
+#include "windows/controls/accessible_factory.h"
 #include "windows/controls/figure_label.h"
 #include "windows/controls/print_area.h"
+#include "windows/desktop/fixed_window_position.h"
 #include "windows/desktop/screen_reader.h"
 #include "windows/forms/window_builder.h"
 
@@ -37,7 +39,11 @@ frmSummaryPage* instance = nullptr;
 } // namespace
 
 frmSummaryPage::frmSummaryPage() {
-    const Controls controls = BuildWindow(*this, SummaryWindow, SummaryControls, SummaryCaptions);
+    // Screen readers get the window as a frame named by its title, not a plain panel.
+    InstallAccessibleInterface<frmSummaryPage, WindowAccessible>();
+    const Controls controls = BuildControls(*this, SummaryWindow, SummaryControls, SummaryCaptions);
+    // Held at its opening position; the size it has now is its opening size.
+    new FixedWindowPosition(*this, OpeningPosition(*this, SummaryWindow));
     picSummary_ = controls.Get<PrintArea>("picSummary");
     lblTotalDailyRentalIncome_ = controls.Get<FigureLabel>("lblTotalDailyRentalIncome");
     lblTotalMileageIncome_ = controls.Get<FigureLabel>("lblTotalMileageIncome");

@@ -4,9 +4,6 @@
 // its caption in one loop, so that the table in each window's .cpp file is the only place
 // where coordinates live.
 
-#include "windows/controls/accessible_factory.h"
-#include "windows/desktop/fixed_window_position.h"
-
 #include <QHash>
 #include <QPoint>
 #include <QString>
@@ -76,17 +73,5 @@ Controls BuildControls(QWidget& window, const WindowRow& windowRow,
 
 /// The opening position of the window's top-left corner in pixels for the window's DPI.
 QPoint OpeningPosition(const QWidget& window, const WindowRow& windowRow);
-
-/// BuildControls; screen readers get the window itself as a window named by its title, and
-/// the window is held at its opening position from its opening size (owned by the window).
-template <class Window>
-Controls BuildWindow(Window& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
-                     std::span<const CaptionPair> pairs) {
-    InstallAccessibleInterface<Window, WindowAccessible>();
-    Controls controls = BuildControls(window, windowRow, rows, pairs);
-    // After BuildControls: the guard takes the size the window has now as its opening size.
-    new FixedWindowPosition(window, OpeningPosition(window, windowRow));
-    return controls;
-}
 
 } // namespace rental::windows
