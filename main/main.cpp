@@ -1,17 +1,18 @@
 // The program's start: the customer information window and the event loop. The program
 // ends on Exit, or when the user has closed every window.
 
-#include "windows/customer_information_window.h"
-#include "windows/fonts.h"
-#include "windows/platform_choice.h"
-#include "windows/program_icon.h"
-#include "windows/rental_summary_window.h"
-#include "windows/single_counter.h"
+#include "windows/controls/fonts.h"
+#include "windows/desktop/platform_choice.h"
+#include "windows/desktop/program_icon.h"
+#include "windows/desktop/single_counter.h"
+#include "windows/forms/customer_information_window.h"
+#include "windows/forms/rental_summary_window.h"
 
 #include <QApplication>
 #include <QPointer>
 
 int main(int argc, char* argv[]) {
+    using namespace rental::windows;
     ChooseX11OnWayland();                                      // before Qt picks its platform
     const LaunchToken launch = LaunchToken::FromEnvironment(); // before Qt takes it
     QApplication application(argc, argv);
@@ -29,13 +30,7 @@ int main(int argc, char* argv[]) {
     // Once closed it cannot be reopened; it goes with its ledger.
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-    counter.SetActivationHandler([&window](const LaunchToken& token) {
-        // The customer window, or the summary once the customer window is closed.
-        QWidget* shown = window ? static_cast<QWidget*>(window) : frmSummaryPage::Existing();
-        if (shown != nullptr) {
-            BringForward(*shown, token);
-        }
-    });
+    window->BringForwardOnActivation(counter);
     const int status = QApplication::exec();
 
     // Windows still open when Exit ended the loop, or closed but not yet deleted.

@@ -3,7 +3,7 @@
 // accessible name and its tooltip keep the whole figure.
 
 #include "window_test_support.h"
-#include "windows/figure_label.h"
+#include "windows/controls/figure_label.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>

@@ -1,11 +1,13 @@
 // A window moved by someone else goes back to its place, but only in the normal state; the
 // place is the opening position fitted into the screen's available area.
 
-#include "windows/fixed_window_position.h"
+#include "windows/desktop/fixed_window_position.h"
 
 #include <QSignalSpy>
 #include <QWidget>
 #include <QtTest>
+
+using namespace rental::windows;
 
 namespace {
 

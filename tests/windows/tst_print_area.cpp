@@ -398,7 +398,7 @@ private slots:
         PrintAreaFixture fixture;
         fixture.area->Print(SummaryLine(hugeName, "7"), TypedSpans(hugeName, "7"));
         QCOMPARE(fixture.image(), DrawnSummaryLine(shownPart, "7"));
-        QVERIFY(fixture.area->DrawnLines().first().size() <= PrintArea::DrawnPartLimit + 100);
+        QVERIFY(fixture.area->DrawnLines().first().size() <= DrawnPartLimit + 100);
 
         const QString line = SummaryLine(hugeName, "7");
         QAccessibleTextInterface* text =

@@ -3,7 +3,7 @@
 
 #include "arith/ledger.h"
 #include "window_test_support.h"
-#include "windows/invoice_recording.h"
+#include "windows/forms/invoice_recording.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -154,7 +154,7 @@ private slots:
                  name);
         QCOMPARE(line.text.sliced(line.typed[1].start, line.typed[1].end - line.typed[1].start),
                  car);
-        QCOMPARE(RecordingAnnouncement(line, entry),
+        QCOMPARE(AnnouncementOf(line, entry),
                  "Customer " + spokenName + " rented car # " + car +
                      ".  Total Invoice: $ 169.5. Total daily rental income 117, total mileage "
                      "income 52.5, total rental income 169.5");

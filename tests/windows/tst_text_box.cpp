@@ -4,7 +4,7 @@
 // "Text unselected".
 
 #include "window_test_support.h"
-#include "windows/text_box.h"
+#include "windows/controls/text_box.h"
 
 #include <QAccessible>
 #include <QtTest>

@@ -1,10 +1,10 @@
 // The pieces under the windows: twips, the platform choice and the clerk's failure messages.
 
-#include "windows/platform_choice.h"
-#include "windows/single_counter.h"
-#include "windows/twips.h"
-#include "windows/window_builder.h"
-#include "windows/x11_window.h"
+#include "windows/desktop/launch_token.h"
+#include "windows/desktop/platform_choice.h"
+#include "windows/desktop/single_counter.h"
+#include "windows/forms/twips.h"
+#include "windows/forms/window_builder.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,8 +13,10 @@
 #include <stdexcept>
 
 #ifndef Q_MOC_RUN // moc cannot parse the <concepts> the arithmetic's headers pull in
-#include "windows/failure_message.h"
+#include "windows/forms/failure_message.h"
 #endif
+
+using namespace rental::windows;
 
 using rental::ConversionFailure;
 using rental::Figure;
@@ -130,7 +132,7 @@ private slots:
     void userTimeOfStartupId() {
         QFETCH(QByteArray, startupId);
         QFETCH(qint64, time);
-        const auto found = x11::UserTimeOfStartupId(startupId);
+        const auto found = UserTimeOfStartupId(startupId);
         QCOMPARE(found ? qint64(*found) : -1LL, time);
     }
 

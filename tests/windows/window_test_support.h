@@ -2,10 +2,10 @@
 
 // Small helpers shared by the window tests.
 
-#include "windows/customer_information_window.h"
-#include "windows/fonts.h"
-#include "windows/print_area.h"
-#include "windows/rental_summary_window.h"
+#include "windows/controls/fonts.h"
+#include "windows/controls/print_area.h"
+#include "windows/forms/customer_information_window.h"
+#include "windows/forms/rental_summary_window.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -14,6 +14,9 @@
 #include <QStringList>
 #include <QTest>
 #include <memory>
+
+// The windows' classes by their own names, as the windows' code speaks of them.
+using namespace rental::windows;
 
 /// The named child of a window, failing the test when it is missing or of another kind.
 template <class Control> Control* Child(const QWidget& window, const char* name) {

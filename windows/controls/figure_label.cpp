@@ -1,0 +1,55 @@
+#include "windows/controls/figure_label.h"
+
+#include "windows/controls/accessible_factory.h"
+#include "windows/controls/figure_label_accessible.h"
+
+#include <QAccessible>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+
+namespace rental::windows {
+
+FigureLabel::FigureLabel(QWidget* parent)
+    : QLabel(parent) {
+    InstallAccessibleInterface<FigureLabel, FigureLabelAccessible>();
+}
+
+bool FigureLabel::FigureFits() const {
+    return QFontMetricsF(font()).horizontalAdvance(text()) <= contentsRect().width();
+}
+
+void FigureLabel::paintEvent(QPaintEvent* event) {
+    if (FigureFits()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // Where the whole figure would have started, on one line: a figure has no blank to wrap at.
+    const QRect area = contentsRect();
+    const QString shortened = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    QPainter painter(this);
+    style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()),
+                          palette(), isEnabled(), shortened, foregroundRole());
+}
+
+void FigureLabel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    UpdateToolTip();
+}
+
+void FigureLabel::UpdateToolTip() {
+    setToolTip(FigureFits() ? QString() : text());
+}
+
+void ShowFigure(FigureLabel& label, const QString& figure) {
+    // QLabel announces a new text itself; an unchanged one it leaves unsaid.
+    const bool unchanged = label.text() == figure;
+    label.setText(figure);
+    label.UpdateToolTip();
+    if (unchanged && QAccessible::isActive()) {
+        QAccessibleEvent event(&label, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+} // namespace rental::windows

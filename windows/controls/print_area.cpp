@@ -1,0 +1,111 @@
+#include "windows/controls/print_area.h"
+
+#include "windows/controls/accessible_factory.h"
+#include "windows/controls/print_area_accessible.h"
+
+#include <QAccessible>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace rental::windows {
+
+PrintArea::PrintArea(QWidget* parent)
+    : QFrame(parent) {
+    InstallAccessibleInterface<PrintArea, PrintAreaAccessible>();
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Recorded invoices"));
+}
+
+int PrintArea::LineCapacity() const {
+    const int spacing = fontMetrics().lineSpacing();
+    const int height = contentsRect().height();
+    return height <= 0 || spacing <= 0 ? 0 : (height + spacing - 1) / spacing;
+}
+
+QRect PrintArea::LineRect(int line) const {
+    const QRect area = contentsRect();
+    const int spacing = fontMetrics().lineSpacing();
+    return {area.left(), area.top() + line * spacing, area.width(), spacing};
+}
+
+QString PrintArea::VisibleText() const {
+    return VisibleTextRange(0, visibleTextSize_);
+}
+
+QString PrintArea::VisibleTextRange(qsizetype start, qsizetype end) const {
+    QString text;
+    start = std::max<qsizetype>(start, 0);
+    end = std::min(end, visibleTextSize_);
+    qsizetype lineStart = 0;
+    for (const QString& line : visibleLines_) {
+        const qsizetype lineEnd = lineStart + line.size() + 1; // with its line break
+        if (start < lineEnd && end > lineStart) {
+            const qsizetype from = std::max(start, lineStart) - lineStart;
+            const qsizetype to = std::min(end, lineEnd) - lineStart;
+            text += QStringView(line).sliced(from, std::min(to, line.size()) - from);
+            if (to > line.size()) {
+                text += QLatin1Char('\n');
+            }
+        }
+        lineStart = lineEnd;
+    }
+    return text;
+}
+
+void PrintArea::Print(const QString& text, const QList<TextSpan>& typedSpans) {
+    // Each line break ends a line; a text without a final one still ends its line.
+    qsizetype lineStart = 0;
+    while (true) {
+        const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'), lineStart);
+        const qsizetype lineEnd = lineBreak < 0 ? text.size() : lineBreak;
+        QList<TextSpan> lineSpans;
+        for (const TextSpan& span : typedSpans) {
+            const qsizetype start = std::max(span.start, lineStart);
+            const qsizetype end = std::min(span.end, lineEnd);
+            if (start < end) {
+                lineSpans.append({start - lineStart, end - lineStart});
+            }
+        }
+        PrintLine(text.sliced(lineStart, lineEnd - lineStart), lineSpans);
+        if (lineBreak < 0 || lineBreak + 1 == text.size()) {
+            break;
+        }
+        lineStart = lineBreak + 1;
+    }
+}
+
+void PrintArea::PrintLine(const QString& line, const QList<TextSpan>& typedSpans) {
+    const qsizetype index = printedLineCount_++;
+    if (index >= LineCapacity()) {
+        return; // below the bottom edge: it can never be seen, so it is not kept
+    }
+    const qsizetype offset = visibleTextSize_;
+    visibleLines_.append(line);
+    drawnLines_.append(DrawnLineText(line, typedSpans));
+    visibleTextSize_ += line.size() + 1;
+    update(LineRect(static_cast<int>(index)));
+    if (QAccessible::isActive()) {
+        QAccessibleTextInsertEvent event(this, static_cast<int>(offset), line + QLatin1Char('\n'));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void PrintArea::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event); // the style draws the frame
+    QPainter painter(this);
+    painter.save();
+    painter.setClipRect(contentsRect());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const int ascent = fontMetrics().ascent();
+    for (int i = 0; i < drawnLines_.size(); ++i) {
+        const QRect rect = LineRect(i);
+        if (rect.intersects(event->rect())) {
+            painter.drawText(QPoint(rect.left(), rect.top() + ascent), drawnLines_.at(i));
+        }
+    }
+    painter.restore();
+}
+
+} // namespace rental::windows

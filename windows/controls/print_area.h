@@ -1,0 +1,65 @@
+#pragma once
+
+// A framed area on which lines of text are printed one below the other, from its top-left
+// corner, one text line apart. It never scrolls or wraps: a line is cut at the right edge,
+// and lines printed below the bottom edge are counted but cannot be seen, so only the
+// lines that can be seen are kept.
+//
+// Each line is kept twice: exactly as printed (what screen readers read), and as drawn
+// (DrawnLineText: the parts the clerk typed isolated, every part cut to a bounded length).
+
+#include "windows/controls/line_isolation.h"
+
+#include <QFrame>
+#include <QList>
+#include <QStringList>
+
+namespace rental::windows {
+
+class PrintArea : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit PrintArea(QWidget* parent = nullptr);
+
+    /// Prints the text; each line break in it ends a line, and so does its end. typedSpans
+    /// are where the texts typed by the clerk stand in it, in order, without overlap.
+    void Print(const QString& text, const QList<TextSpan>& typedSpans = {});
+
+    /// The printed lines that lie at least partly inside the area, top to bottom.
+    const QStringList& VisibleLines() const { return visibleLines_; }
+
+    /// The visible lines as the area draws them (typed parts isolated, long parts cut).
+    const QStringList& DrawnLines() const { return drawnLines_; }
+
+    /// How many lines have been printed, seen or not.
+    qsizetype PrintedLineCount() const { return printedLineCount_; }
+
+    /// How many lines fit, counting one cut by the bottom edge.
+    int LineCapacity() const;
+
+    /// The text rectangle of the given line, in widget coordinates.
+    QRect LineRect(int line) const;
+
+    /// The visible lines as one text, each line ending with a line break.
+    QString VisibleText() const;
+
+    /// The length of VisibleText(), without building it.
+    qsizetype VisibleTextSize() const { return visibleTextSize_; }
+
+    /// The part [start, end) of VisibleText(), without building the rest.
+    QString VisibleTextRange(qsizetype start, qsizetype end) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void PrintLine(const QString& line, const QList<TextSpan>& typedSpans);
+
+    QStringList visibleLines_;
+    QStringList drawnLines_;
+    qsizetype visibleTextSize_ = 0;
+    qsizetype printedLineCount_ = 0;
+};
+
+} // namespace rental::windows

@@ -1,0 +1,38 @@
+#include "windows/desktop/announcements.h"
+
+namespace rental::windows {
+
+namespace {
+
+// Far longer than any real name or car number.
+constexpr qsizetype MostSpokenTyped = 200;
+
+} // namespace
+
+QString CalculationAnnouncement(const QString& dailyCharge, const QString& totalMileage,
+                                const QString& mileageCharge, const QString& totalRentalCharge) {
+    return QStringLiteral("Daily charge %1, total mileage %2, mileage charge %3, total rental "
+                          "charge %4")
+        .arg(dailyCharge, totalMileage, mileageCharge, totalRentalCharge);
+}
+
+QString RecordingAnnouncement(const QList<LinePiece>& line, const QString& totalDailyRentalIncome,
+                              const QString& totalMileageIncome, const QString& totalRentalIncome) {
+    QString spoken;
+    for (const LinePiece& piece : line) {
+        if (piece.typed && piece.text.size() > MostSpokenTyped) {
+            // Cut without splitting a surrogate pair.
+            spoken += piece.text.first(piece.text[MostSpokenTyped - 1].isHighSurrogate()
+                                           ? MostSpokenTyped - 1
+                                           : MostSpokenTyped);
+            spoken += QChar(0x2026); // …
+        } else {
+            spoken += piece.text;
+        }
+    }
+    return QStringLiteral("%1. Total daily rental income %2, total mileage income %3, total "
+                          "rental income %4")
+        .arg(spoken.trimmed(), totalDailyRentalIncome, totalMileageIncome, totalRentalIncome);
+}
+
+} // namespace rental::windows

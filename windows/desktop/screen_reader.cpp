@@ -1,0 +1,77 @@
+#include "windows/desktop/screen_reader.h"
+
+#include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QEvent>
+#include <QTimer>
+#include <QVariantMap>
+#include <QWidget>
+
+namespace rental::windows {
+
+namespace {
+
+// The names Qt 6.4's AT-SPI bridge uses: its bus connection, and the object path of an
+// accessible object, which ends with the object's unique id.
+const QString BridgeConnection = QStringLiteral("a11y");
+const QString ObjectPathPrefix = QStringLiteral("/org/a11y/atspi/accessible/");
+
+} // namespace
+
+void AnnounceToScreenReaders(QWidget& focused, const QString& message) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&focused);
+    const QDBusConnection bus(BridgeConnection);
+    if (accessible == nullptr || !bus.isConnected()) {
+        return;
+    }
+    // Orca skips a description equal to the last it spoke for the object: every other
+    // message ends with a full stop, which sounds the same.
+    static bool withStop = false;
+    withStop = !withStop;
+    const QString spoken = withStop ? message + QLatin1Char('.') : message;
+
+    QDBusMessage change = QDBusMessage::createSignal(
+        ObjectPathPrefix + QString::number(QAccessible::uniqueId(accessible)),
+        QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+    change << QStringLiteral("accessible-description") << 0 << 0
+           << QVariant::fromValue(QDBusVariant(spoken)) << QVariantMap();
+    bus.send(change);
+}
+
+FocusAnnouncer::FocusAnnouncer(QWidget& speaker)
+    : QObject(&speaker)
+    , speaker_(speaker) {
+    speaker.installEventFilter(this);
+}
+
+void FocusAnnouncer::Announce(const QString& message) {
+    pending_ = message;
+    if (speaker_.isActiveWindow() && speaker_.hasFocus()) {
+        AnnouncePending();
+    }
+}
+
+bool FocusAnnouncer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &speaker_ && event->type() == QEvent::FocusIn && !pending_.isEmpty()) {
+        AnnouncePending();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void FocusAnnouncer::AnnouncePending() {
+    // After the event loop's turn, so that screen readers have heard of the focus first and
+    // speak the message as news of the focused widget.
+    QTimer::singleShot(0, this, [this] {
+        if (!pending_.isEmpty()) {
+            AnnounceToScreenReaders(speaker_, pending_);
+            pending_.clear();
+        }
+    });
+}
+
+} // namespace rental::windows

@@ -1,0 +1,109 @@
+#include "windows/desktop/x11_placement.h"
+
+#include "windows/desktop/x11_connection.h"
+
+#include <QWindow>
+#include <array>
+
+namespace rental::windows::x11 {
+
+namespace {
+
+// The Motif window-manager hints, as window managers read them.
+constexpr std::uint32_t HintsFunctions = 1u << 0;
+constexpr std::uint32_t FunctionResize = 1u << 1;
+constexpr std::uint32_t FunctionMinimize = 1u << 3;
+constexpr std::uint32_t FunctionMaximize = 1u << 4;
+constexpr std::uint32_t FunctionClose = 1u << 5;
+constexpr std::size_t HintsLength = 5; // flags, functions, decorations, input mode, status
+
+// The atoms, interned once: the program has one X connection.
+xcb_atom_t MotifHintsAtom(xcb_connection_t* connection) {
+    static const xcb_atom_t atom = InternAtom(connection, "_MOTIF_WM_HINTS");
+    return atom;
+}
+xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection) {
+    static const xcb_atom_t atom = InternAtom(connection, "_NET_FRAME_EXTENTS");
+    return atom;
+}
+
+// The hints Qt wrote, so that its decorations stay as they are.
+std::array<std::uint32_t, HintsLength> CurrentHints(xcb_connection_t* connection,
+                                                    xcb_window_t window, xcb_atom_t atom) {
+    std::array<std::uint32_t, HintsLength> hints{};
+    const auto reply = Own(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, atom, atom, 0, HintsLength), nullptr));
+    if (reply != nullptr && reply->format == 32) {
+        const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / 4;
+        for (int i = 0; i < count && i < static_cast<int>(HintsLength); ++i) {
+            hints[static_cast<std::size_t>(i)] = values[i];
+        }
+    }
+    return hints;
+}
+
+} // namespace
+
+bool ForbidMoving(const QWindow* window) {
+    const auto target = TargetOf(window);
+    if (!target) {
+        return false;
+    }
+    const xcb_atom_t atom = MotifHintsAtom(target->connection);
+    if (atom == XCB_ATOM_NONE) {
+        return false;
+    }
+    auto hints = CurrentHints(target->connection, target->window, atom);
+    hints[0] |= HintsFunctions;
+    hints[1] = FunctionResize | FunctionMinimize | FunctionMaximize | FunctionClose;
+    xcb_change_property(target->connection, XCB_PROP_MODE_REPLACE, target->window, atom, atom, 32,
+                        HintsLength, hints.data());
+    xcb_flush(target->connection);
+    return true;
+}
+
+std::optional<QMargins> FrameExtents(const QWindow* window) {
+    const auto target = TargetOf(window);
+    if (!target) {
+        return std::nullopt;
+    }
+    const auto reply = Own(xcb_get_property_reply(
+        target->connection,
+        xcb_get_property(target->connection, 0, target->window,
+                         FrameExtentsAtom(target->connection), XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (reply == nullptr || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) != 16) {
+        return std::nullopt;
+    }
+    // Left, right, top, bottom, in device pixels.
+    const auto* extents = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const qreal ratio = window->devicePixelRatio();
+    return QMargins(qRound(extents[0] / ratio), qRound(extents[2] / ratio),
+                    qRound(extents[1] / ratio), qRound(extents[3] / ratio));
+}
+
+bool IsFrameExtentsChange(const QWindow* window, const void* xcbEvent) {
+    const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+        return false;
+    }
+    const auto target = TargetOf(window);
+    const auto* change = static_cast<const xcb_property_notify_event_t*>(xcbEvent);
+    return target && change->window == target->window &&
+           change->atom == FrameExtentsAtom(target->connection);
+}
+
+bool AnyMouseButtonDown(const QWindow* window) {
+    const auto target = TargetOf(window);
+    if (!target) {
+        return false;
+    }
+    const auto reply = Own(xcb_query_pointer_reply(
+        target->connection, xcb_query_pointer(target->connection, target->window), nullptr));
+    constexpr std::uint16_t Buttons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+    return reply != nullptr && (reply->mask & Buttons) != 0;
+}
+
+} // namespace rental::windows::x11

@@ -1,0 +1,30 @@
+#pragma once
+
+// The X11 window properties that placing a window needs beyond what Qt offers, read and
+// written through Qt's own xcb connection: free functions on a Qt window. Where the window
+// has no X11 window (another platform, or not created yet) they do nothing and say so.
+
+#include <QMargins>
+#include <optional>
+
+class QWindow;
+
+namespace rental::windows::x11 {
+
+/// Tells the window manager (_MOTIF_WM_HINTS) that the window may be resized, minimized,
+/// maximized and closed, but not moved, keeping the decorations Qt asked for; false when
+/// nothing was written.
+bool ForbidMoving(const QWindow* window);
+
+/// The frame the window manager announces around the window (_NET_FRAME_EXTENTS), in Qt's
+/// pixels; nothing when it announces none.
+std::optional<QMargins> FrameExtents(const QWindow* window);
+
+/// Whether the xcb event (as Qt's native event filters get it) says that the window manager
+/// announced a new frame for the window.
+bool IsFrameExtentsChange(const QWindow* window, const void* xcbEvent);
+
+/// Whether a mouse button is held: a drag of the window, or of its border, may be going on.
+bool AnyMouseButtonDown(const QWindow* window);
+
+} // namespace rental::windows::x11

@@ -1,0 +1,235 @@
+#include "windows/forms/customer_information_window.h"
+
+#include "arith/invoice.h"
+#include "arith/ledger.h"
+#include "windows/controls/accessible_factory.h"
+#include "windows/controls/figure_label.h"
+#include "windows/desktop/activation.h"
+#include "windows/desktop/announcements.h"
+#include "windows/desktop/fixed_window_position.h"
+#include "windows/desktop/screen_reader.h"
+#include "windows/desktop/single_counter.h"
+#include "windows/forms/failure_message.h"
+#include "windows/forms/invoice_recording.h"
+#include "windows/forms/rental_summary_window.h"
+#include "windows/forms/window_builder.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace rental::windows {
+
+namespace {
+
+constexpr WindowRow CustomerWindow{
+    "frmIndividualRecord", "Customer Information Page", 150, 885, 6330, 6930};
+
+// clang-format off
+constexpr ControlRow CustomerControls[] = {
+    // Name                   Kind                       Caption                            Left  Top   Width Height Tab
+    {"Label1",                ControlKind::HeadingLabel, "Kiv Rental Car Company",          1320, 240,  4695, 495,   0},
+    {"Label2",                ControlKind::Label,        "Customer Name",                   240,  960,  1215, 495,   10},
+    {"txtCustomerName",       ControlKind::TextBox,      "",                                1800, 960,  4335, 375,   1},
+    {"Label3",                ControlKind::Label,        "Customer Address",                240,  1613, 1215, 495,   11},
+    {"txtCustomerAddress",    ControlKind::TextBox,      "",                                1800, 1560, 4335, 405,   2},
+    {"Label4",                ControlKind::Label,        "Car #",                           240,  2265, 1215, 255,   12},
+    {"txtCarNumber",          ControlKind::TextBox,      "",                                1800, 2160, 1575, 375,   3},
+    {"Label7",                ControlKind::Label,        "Days rented",                     240,  2919, 1215, 495,   13},
+    {"txtDaysRented",         ControlKind::TextBox,      "",                                1800, 2880, 1455, 495,   4},
+    {"Label9",                ControlKind::Label,        "Daily Charge ($39 per day)",      3600, 2880, 1215, 495,   15},
+    {"lblDailyCharge",        ControlKind::ResultLabel,  "",                                5040, 2880, 975,  495,   18},
+    {"Label5",                ControlKind::Label,        "Odometer beginning reading",      240,  3630, 2295, 495,   23},
+    {"txtOdometerStart",      ControlKind::TextBox,      "",                                3480, 3690, 2295, 375,   5},
+    {"Label6",                ControlKind::Label,        "Odometer ending reading",         240,  4275, 2535, 495,   22},
+    {"txtOdometerEnd",        ControlKind::TextBox,      "",                                3480, 4320, 2295, 375,   6},
+    {"Label8",                ControlKind::Label,        "Total mileage",                   240,  4935, 1215, 495,   14},
+    {"LblTotalMileage",       ControlKind::ResultLabel,  "",                                1800, 4935, 1215, 375,   19},
+    {"Label10",               ControlKind::Label,        "Mileage charge ($0.35 per mile)", 3240, 4935, 1215, 495,   16},
+    {"lblMileageCharge",      ControlKind::ResultLabel,  "",                                4680, 5040, 1215, 375,   20},
+    {"Label11",               ControlKind::Label,        "Total rental charge",             240,  5640, 1935, 255,   17},
+    {"lblTotalRentalCharge",  ControlKind::ResultLabel,  "",                                2400, 5640, 1215, 375,   21},
+    {"cmdCalculate",          ControlKind::Button,       "Calculate",                       360,  6240, 1215, 495,   7},
+    {"cmdClear",              ControlKind::Button,       "Clear",                           1920, 6240, 1215, 495,   8},
+    {"cmdExit",               ControlKind::Button,       "Exit",                            4920, 6240, 1215, 495,   9},
+};
+// clang-format on
+
+// Each entry field and result label is named by the caption beside it.
+constexpr CaptionPair CustomerCaptions[] = {
+    {"Label2", "txtCustomerName"},   {"Label3", "txtCustomerAddress"},
+    {"Label4", "txtCarNumber"},      {"Label7", "txtDaysRented"},
+    {"Label9", "lblDailyCharge"},    {"Label5", "txtOdometerStart"},
+    {"Label6", "txtOdometerEnd"},    {"Label8", "LblTotalMileage"},
+    {"Label10", "lblMileageCharge"}, {"Label11", "lblTotalRentalCharge"},
+};
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+frmIndividualRecord::frmIndividualRecord()
+    : ledger_(std::make_unique<rental::RentalLedger>()) {
+    // Screen readers get the window as a frame named by its title, not a plain panel.
+    InstallAccessibleInterface<frmIndividualRecord, WindowAccessible>();
+    const Controls controls =
+        BuildControls(*this, CustomerWindow, CustomerControls, CustomerCaptions);
+    // Held at its opening position; the size it has now is its opening size.
+    new FixedWindowPosition(*this, OpeningPosition(*this, CustomerWindow));
+    txtCustomerName_ = controls.Get<QLineEdit>("txtCustomerName");
+    txtCustomerAddress_ = controls.Get<QLineEdit>("txtCustomerAddress");
+    txtCarNumber_ = controls.Get<QLineEdit>("txtCarNumber");
+    txtDaysRented_ = controls.Get<QLineEdit>("txtDaysRented");
+    txtOdometerStart_ = controls.Get<QLineEdit>("txtOdometerStart");
+    txtOdometerEnd_ = controls.Get<QLineEdit>("txtOdometerEnd");
+    lblDailyCharge_ = controls.Get<FigureLabel>("lblDailyCharge");
+    LblTotalMileage_ = controls.Get<FigureLabel>("LblTotalMileage");
+    lblMileageCharge_ = controls.Get<FigureLabel>("lblMileageCharge");
+    lblTotalRentalCharge_ = controls.Get<FigureLabel>("lblTotalRentalCharge");
+
+    cmdCalculate_ = controls.Get<QPushButton>("cmdCalculate");
+
+    connect(cmdCalculate_, &QPushButton::clicked, this, &frmIndividualRecord::Calculate);
+    connect(controls.Get<QPushButton>("cmdClear"), &QPushButton::clicked, this,
+            &frmIndividualRecord::Clear);
+    connect(controls.Get<QPushButton>("cmdExit"), &QPushButton::clicked, this,
+            &frmIndividualRecord::Exit);
+
+    reportFailure_ = [this](const QString& message) {
+        // The message may quote what the clerk typed: it is shown as typed, never as markup.
+        QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
+}
+
+frmIndividualRecord::~frmIndividualRecord() = default;
+
+void frmIndividualRecord::BringForwardOnActivation(SingleCounter& counter) {
+    counter.SetActivationHandler(
+        [window = QPointer<frmIndividualRecord>(this)](const LaunchToken& launch) {
+            // This window, or the summary once this window is closed.
+            QWidget* shown = window ? static_cast<QWidget*>(window) : frmSummaryPage::Existing();
+            if (shown != nullptr) {
+                BringForward(*shown, launch);
+            }
+        });
+}
+
+void frmIndividualRecord::SetFailureReporter(FailureReporter reporter) {
+    reportFailure_ = std::move(reporter);
+}
+
+void frmIndividualRecord::Calculate() {
+    try {
+        const rental::InvoiceTexts invoice = rental::CalculateInvoice(
+            txtDaysRented_->text().toStdString(), txtOdometerStart_->text().toStdString(),
+            txtOdometerEnd_->text().toStdString());
+        ShowFigure(*lblDailyCharge_, FromUtf8(invoice.dailyCharge));
+        ShowFigure(*LblTotalMileage_, FromUtf8(invoice.totalMileage));
+        ShowFigure(*lblMileageCharge_, FromUtf8(invoice.mileageCharge));
+        ShowFigure(*lblTotalRentalCharge_, FromUtf8(invoice.totalRentalCharge));
+        // What a sighted clerk sees appear, a blind clerk hears.
+        AnnounceToScreenReaders(
+            *cmdCalculate_,
+            CalculationAnnouncement(lblDailyCharge_->text(), LblTotalMileage_->text(),
+                                    lblMileageCharge_->text(), lblTotalRentalCharge_->text()));
+    } catch (const rental::ConversionFailure& failure) {
+        ReportFailure(failure);
+    }
+}
+
+void frmIndividualRecord::Clear() {
+    try {
+        // The charges of the last Calculate, as shown; the invoice is not computed again.
+        RecordInvoiceInSummary(*ledger_, {txtCustomerName_->text(), txtCarNumber_->text(),
+                                          lblTotalRentalCharge_->text(), lblDailyCharge_->text(),
+                                          lblMileageCharge_->text()});
+    } catch (const rental::ConversionFailure& failure) {
+        ReportFailure(failure);
+        return;
+    }
+    for (QLineEdit* field : {txtCustomerName_, txtCustomerAddress_, txtCarNumber_, txtDaysRented_,
+                             txtOdometerStart_, txtOdometerEnd_}) {
+        field->clear();
+    }
+    for (FigureLabel* label :
+         {lblDailyCharge_, LblTotalMileage_, lblMileageCharge_, lblTotalRentalCharge_}) {
+        ShowFigure(*label, QString());
+    }
+    // The summary stays the active window; back here, the next rental starts with its name.
+    txtCustomerName_->setFocus(Qt::OtherFocusReason);
+}
+
+void frmIndividualRecord::Exit() {
+    // Every window closes at once, without asking; the ledger's totals are lost.
+    if (frmSummaryPage* summary = frmSummaryPage::Existing()) {
+        summary->close();
+    }
+    close();
+    QCoreApplication::exit(0);
+}
+
+QString frmIndividualRecord::TextOfFigure(const rental::ConversionFailure& failure) const {
+    const auto* invoice = dynamic_cast<const rental::InvoiceFailure*>(&failure);
+    if (invoice == nullptr) {
+        return {};
+    }
+    switch (invoice->figure()) {
+    case rental::Figure::DaysRented:
+        return txtDaysRented_->text();
+    case rental::Figure::BeginningReading:
+        return txtOdometerStart_->text();
+    case rental::Figure::EndingReading:
+        return txtOdometerEnd_->text();
+    case rental::Figure::DailyCharge:
+        return lblDailyCharge_->text();
+    case rental::Figure::MileageCharge:
+        return lblMileageCharge_->text();
+    case rental::Figure::TotalRentalCharge:
+        return lblTotalRentalCharge_->text();
+    default:
+        return {};
+    }
+}
+
+QWidget* frmIndividualRecord::PlaceToFix(const rental::ConversionFailure& failure) const {
+    const auto* invoice = dynamic_cast<const rental::InvoiceFailure*>(&failure);
+    if (invoice == nullptr) {
+        return txtDaysRented_;
+    }
+    // Nothing calculated, or a charge that is not an amount: the message says Calculate.
+    if (invoice->step() == rental::Step::Record &&
+        invoice->kind() == rental::ConversionFailure::Kind::TypeMismatch) {
+        return cmdCalculate_;
+    }
+    // Otherwise the field whose figure is at fault: a total's is the one behind its larger
+    // charge.
+    switch (invoice->typedFigure()) {
+    case rental::Figure::OdometerReadings:
+    case rental::Figure::BeginningReading:
+        return txtOdometerStart_;
+    case rental::Figure::EndingReading:
+        return txtOdometerEnd_;
+    default:
+        return txtDaysRented_;
+    }
+}
+
+void frmIndividualRecord::ReportFailure(const rental::ConversionFailure& failure) {
+    reportFailure_(FailureMessage(failure, TextOfFigure(failure)));
+    // Once the message is closed, the clerk is where the message says to look, with the
+    // field's text selected to type over.
+    QWidget* place = PlaceToFix(failure);
+    activateWindow();
+    place->setFocus(Qt::OtherFocusReason);
+    if (auto* field = qobject_cast<QLineEdit*>(place)) {
+        field->selectAll();
+    }
+}
+
+} // namespace rental::windows

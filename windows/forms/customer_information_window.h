@@ -1,0 +1,74 @@
+#pragma once
+
+// The customer information window, the program's main window. Its three buttons run:
+//   Calculate: days and odometer fields -> CalculateInvoice -> the four result labels
+//              (ShowFigure) -> AnnounceToScreenReaders(CalculationAnnouncement)
+//   Clear:     RecordInvoiceInSummary (ShowSummary -> RentalLedger::RecordInvoice ->
+//              PrintSummaryLine, SetIncomeTotals, AnnounceWhenActive(RecordingAnnouncement))
+//              -> the ten fields emptied
+//   Exit:      every window closed and the event loop ended
+// A ConversionFailure (an InvoiceFailure, with its step and figure) ends the click where it
+// happens and goes to ReportFailure, the one place that tells the clerk and puts the focus
+// where the figure at fault is typed; nothing shown or recorded before it is lost.
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace rental {
+class ConversionFailure;
+class RentalLedger;
+} // namespace rental
+
+class QLineEdit;
+class QPushButton;
+
+namespace rental::windows {
+
+class FigureLabel;
+class SingleCounter;
+
+class frmIndividualRecord : public QWidget {
+    Q_OBJECT
+
+public:
+    /// Shows one failure message to the clerk.
+    using FailureReporter = std::function<void(const QString& message)>;
+
+    frmIndividualRecord();
+    ~frmIndividualRecord() override;
+
+    /// Has every activation of the session's counter (another start of the program) bring
+    /// this window forward, or the summary once this window is closed.
+    void BringForwardOnActivation(SingleCounter& counter);
+
+    /// Replaces the message box that reports failures (tests keep the message instead).
+    void SetFailureReporter(FailureReporter reporter);
+
+private:
+    void Calculate();
+    void Clear();
+    void Exit();
+    void ReportFailure(const rental::ConversionFailure& failure);
+    /// Where the clerk fixes what the failure's message names: a field or Calculate.
+    QWidget* PlaceToFix(const rental::ConversionFailure& failure) const;
+    /// The text on screen of the figure the failure names (empty where it names none).
+    QString TextOfFigure(const rental::ConversionFailure& failure) const;
+
+    std::unique_ptr<rental::RentalLedger> ledger_; // the running totals, for the whole run
+    FailureReporter reportFailure_;
+
+    QLineEdit* txtCustomerName_;
+    QLineEdit* txtCustomerAddress_;
+    QLineEdit* txtCarNumber_;
+    QLineEdit* txtDaysRented_;
+    QLineEdit* txtOdometerStart_;
+    QLineEdit* txtOdometerEnd_;
+    FigureLabel* lblDailyCharge_;
+    FigureLabel* LblTotalMileage_;
+    FigureLabel* lblMileageCharge_;
+    FigureLabel* lblTotalRentalCharge_;
+    QPushButton* cmdCalculate_;
+};
+
+} // namespace rental::windows

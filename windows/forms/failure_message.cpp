@@ -1,0 +1,150 @@
+#include "windows/forms/failure_message.h"
+
+#include <cstdint>
+#include <limits>
+
+using rental::ConversionFailure;
+using rental::Figure;
+using rental::InvoiceFailure;
+using rental::Step;
+
+namespace rental::windows {
+
+namespace {
+
+// The largest amount the ledger keeps, written as the clerk's locale writes amounts.
+QString LargestAmount() {
+    return QString::fromStdString(
+        rental::TextFromMoney(rental::Money{std::numeric_limits<std::int64_t>::max()}));
+}
+
+QString ChargeName(Figure figure) {
+    switch (figure) {
+    case Figure::DailyCharge:
+        return QStringLiteral("daily charge");
+    case Figure::MileageCharge:
+        return QStringLiteral("mileage charge");
+    case Figure::TotalRentalCharge:
+        return QStringLiteral("total rental charge");
+    case Figure::DailyRentalIncome:
+        return QStringLiteral("total daily rental income");
+    case Figure::MileageIncome:
+        return QStringLiteral("total mileage income");
+    case Figure::RentalIncome:
+        return QStringLiteral("total rental income");
+    default:
+        return {};
+    }
+}
+
+// A typed text as a message quotes it: short enough to read, and unable to reorder the
+// message's own words (its direction controls dropped, the rest isolated left to right).
+QString Quoted(const QString& typed) {
+    constexpr qsizetype kLongest = 40;
+    QString shown;
+    for (const QChar c : typed) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E ||
+            u == 0x200F || u == 0x061C) {
+            continue;
+        }
+        if (shown.size() >= kLongest && !c.isLowSurrogate()) {
+            shown += QChar(0x2026); // …
+            break;
+        }
+        shown += c;
+    }
+    return QChar(0x2066) + shown + QChar(0x2069);
+}
+
+// Whether a days text is a number written with the other of "." and "," as its decimal
+// separator ("2.5" where decimals are written "2,5").
+bool ReadsWithTheOtherDecimalSeparator(const QString& days, const rental::NumberFormat& format) {
+    const bool commaDecimals = format.decimalSeparator == ",";
+    if (!commaDecimals && format.decimalSeparator != ".") {
+        return false;
+    }
+    const rental::NumberFormat other{commaDecimals ? "." : ",", commaDecimals ? "," : ".", {3}};
+    try {
+        rental::NumberFromTextStrict(days.toStdString(), other);
+        return true;
+    } catch (const ConversionFailure&) {
+        return false;
+    }
+}
+
+QString ReadingName(Figure figure) {
+    return figure == Figure::BeginningReading ? QStringLiteral("odometer beginning reading")
+                                              : QStringLiteral("odometer ending reading");
+}
+
+} // namespace
+
+QString FailureMessage(const ConversionFailure& failure, const QString& faultyText,
+                       const rental::NumberFormat& format) {
+    const bool overflow = failure.kind() == ConversionFailure::Kind::Overflow;
+    const QString recalculate = QStringLiteral(
+        "Check the days rented and the odometer readings, then press Calculate again.");
+    const auto* invoice = dynamic_cast<const InvoiceFailure*>(&failure);
+    if (invoice == nullptr) {
+        return overflow ? QStringLiteral("A figure is too large. %1").arg(recalculate)
+                        : QStringLiteral("A figure is not a number. %1").arg(recalculate);
+    }
+    switch (invoice->figure()) {
+    case Figure::DaysRented: {
+        if (overflow) {
+            return QStringLiteral("Days rented is too large a number to charge for. "
+                                  "Type the number of days, for example 3.");
+        }
+        QString message =
+            QStringLiteral("Days rented is not a number. Type the number of days, for example 3.");
+        if (ReadsWithTheOtherDecimalSeparator(faultyText, format)) {
+            // Where it is written with this desktop's separator.
+            message += QStringLiteral(" For two and a half days type 2") +
+                       QString::fromStdString(format.decimalSeparator) + QStringLiteral("5.");
+        }
+        return message;
+    }
+    case Figure::BeginningReading:
+    case Figure::EndingReading:
+        return QStringLiteral("The %1 \"%2\" is not a plain number. Type the reading in digits "
+                              "only, for example 12000.")
+            .arg(ReadingName(invoice->figure()), Quoted(faultyText));
+    case Figure::OdometerReadings:
+        return overflow ? QStringLiteral("The odometer readings are too large to work out the "
+                                         "mileage. Check the beginning and ending readings.")
+                        : QStringLiteral("The total mileage is not a number. Check the "
+                                         "beginning and ending readings, then press Calculate "
+                                         "again.");
+    case Figure::DailyCharge:
+    case Figure::MileageCharge:
+    case Figure::TotalRentalCharge:
+        if (overflow && invoice->step() == Step::Calculate) {
+            // Beyond the range of numbers, not only of what can be recorded.
+            return QStringLiteral("The figures are too large to calculate the %1. %2")
+                .arg(ChargeName(invoice->figure()), recalculate);
+        }
+        if (overflow) {
+            return QStringLiteral(
+                       "The %1 is too large: the largest amount that can be recorded is %2. %3")
+                .arg(ChargeName(invoice->figure()), LargestAmount(), recalculate);
+        }
+        if (faultyText.isEmpty()) {
+            return QStringLiteral(
+                "There is no calculated invoice to record yet. Press Calculate first.");
+        }
+        return QStringLiteral("The %1 shown, \"%2\", is not an amount. Press Calculate to work "
+                              "out the invoice again.")
+            .arg(ChargeName(invoice->figure()), faultyText);
+    case Figure::DailyRentalIncome:
+    case Figure::MileageIncome:
+    case Figure::RentalIncome:
+        return QStringLiteral("The %1 would go beyond the largest amount that can be kept (%2), "
+                              "so this invoice was not recorded. Check its figures and press "
+                              "Calculate again.")
+            .arg(ChargeName(invoice->figure()), LargestAmount());
+    }
+    return {};
+}
+
+} // namespace rental::windows

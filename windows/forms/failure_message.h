@@ -1,0 +1,19 @@
+#pragma once
+
+// The clerk's words for a conversion that failed: what went wrong with which figure, and
+// what to do about it.
+
+#include "arith/invoice_failure.h"
+
+#include <QString>
+
+namespace rental::windows {
+
+/// The message for the failure (an InvoiceFailure names its step and figure; any other is
+/// told in general words). faultyText is the text on screen of the figure at fault (empty when
+/// it is empty or unknown): an empty charge means nothing was calculated yet. format is the
+/// one the figures were read with, whose decimal separator a refused days text may be told.
+QString FailureMessage(const rental::ConversionFailure& failure, const QString& faultyText,
+                       const rental::NumberFormat& format = rental::UserNumberFormat());
+
+} // namespace rental::windows

@@ -1,0 +1,66 @@
+#include "windows/forms/invoice_recording.h"
+
+#include "arith/ledger.h"
+#include "windows/desktop/announcements.h"
+#include "windows/forms/rental_summary_window.h"
+
+#include <initializer_list>
+#include <string_view>
+
+namespace rental::windows {
+
+namespace {
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+PrintedLine LineOf(const rental::LedgerEntry& entry) {
+    const std::string_view line = entry.summaryLine;
+    PrintedLine printed;
+    std::size_t at = 0;
+    for (const rental::TextPart& part : {entry.customer, entry.car}) {
+        printed.text += FromUtf8(line.substr(at, part.offset - at));
+        const qsizetype start = printed.text.size();
+        printed.text += FromUtf8(line.substr(part.offset, part.length));
+        printed.typed.append({start, printed.text.size()});
+        at = part.offset + part.length;
+    }
+    printed.text += FromUtf8(line.substr(at));
+    return printed;
+}
+
+QString AnnouncementOf(const PrintedLine& line, const rental::LedgerEntry& entry) {
+    const QStringView text(line.text);
+    QList<LinePiece> pieces;
+    qsizetype at = 0;
+    for (const TextSpan& part : line.typed) {
+        pieces.append({text.sliced(at, part.start - at), false});
+        pieces.append({text.sliced(part.start, part.end - part.start), true});
+        at = part.end;
+    }
+    pieces.append({text.sliced(at), false});
+    return RecordingAnnouncement(pieces, QString::fromStdString(entry.totalDailyRentalIncome),
+                                 QString::fromStdString(entry.totalMileageIncome),
+                                 QString::fromStdString(entry.totalRentalIncome));
+}
+
+void RecordInvoiceInSummary(rental::RentalLedger& ledger, const InvoiceOnDisplay& invoice) {
+    frmSummaryPage& summary = frmSummaryPage::ShowSummary();
+    const rental::LedgerEntry entry = ledger.RecordInvoice(
+        invoice.customerName.toStdString(), invoice.carNumber.toStdString(),
+        invoice.totalRentalCharge.toStdString(), invoice.dailyCharge.toStdString(),
+        invoice.mileageCharge.toStdString());
+    // The name and the car are the clerk's: they are drawn isolated from the fixed words.
+    const PrintedLine line = LineOf(entry);
+    summary.PrintSummaryLine(line.text, line.typed);
+    summary.SetIncomeTotals(QString::fromStdString(entry.totalDailyRentalIncome),
+                            QString::fromStdString(entry.totalMileageIncome),
+                            QString::fromStdString(entry.totalRentalIncome));
+    // The new line and totals a sighted clerk sees in the summary, a blind clerk hears there.
+    summary.AnnounceWhenActive(AnnouncementOf(line, entry));
+}
+
+} // namespace rental::windows

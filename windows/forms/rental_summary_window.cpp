@@ -1,0 +1,108 @@
+#include "windows/forms/rental_summary_window.h"
+
+#include "windows/controls/accessible_factory.h"
+#include "windows/controls/figure_label.h"
+#include "windows/controls/print_area.h"
+#include "windows/desktop/fixed_window_position.h"
+#include "windows/desktop/screen_reader.h"
+#include "windows/forms/window_builder.h"
+
+#include <QCloseEvent>
+
+namespace rental::windows {
+
+namespace {
+
+constexpr WindowRow SummaryWindow{"frmSummaryPage", "Rental summary", 6600, 2595, 5145, 3885};
+
+// clang-format off
+constexpr ControlRow SummaryControls[] = {
+    // Name                         Kind                    Caption                      Left  Top   Width Height Tab
+    {"picSummary",                  ControlKind::PrintArea, "",                          120,  120,  4935, 1215,  0},
+    {"Label1",                      ControlKind::Label,     "Total Daily Rental Income", 120,  1560, 2055, 495,   1},
+    {"lblTotalDailyRentalIncome",   ControlKind::TotalLabel, "",                         2520, 1560, 1215, 495,   4},
+    {"Label2",                      ControlKind::Label,     "Total Mileage Income",      120,  2280, 2055, 495,   2},
+    {"lblTotalMileageIncome",       ControlKind::TotalLabel, "",                         2520, 2280, 1215, 495,   5},
+    {"Label3",                      ControlKind::Label,     "Total Rental Income",       120,  3120, 2055, 495,   3},
+    {"lblTotalRentalIncome",        ControlKind::TotalLabel, "",                         2520, 3120, 1215, 495,   6},
+};
+// clang-format on
+
+constexpr CaptionPair SummaryCaptions[] = {
+    {"Label1", "lblTotalDailyRentalIncome"},
+    {"Label2", "lblTotalMileageIncome"},
+    {"Label3", "lblTotalRentalIncome"},
+};
+
+frmSummaryPage* instance = nullptr;
+
+} // namespace
+
+frmSummaryPage::frmSummaryPage() {
+    // Screen readers get the window as a frame named by its title, not a plain panel.
+    InstallAccessibleInterface<frmSummaryPage, WindowAccessible>();
+    const Controls controls = BuildControls(*this, SummaryWindow, SummaryControls, SummaryCaptions);
+    // Held at its opening position; the size it has now is its opening size.
+    new FixedWindowPosition(*this, OpeningPosition(*this, SummaryWindow));
+    picSummary_ = controls.Get<PrintArea>("picSummary");
+    lblTotalDailyRentalIncome_ = controls.Get<FigureLabel>("lblTotalDailyRentalIncome");
+    lblTotalMileageIncome_ = controls.Get<FigureLabel>("lblTotalMileageIncome");
+    lblTotalRentalIncome_ = controls.Get<FigureLabel>("lblTotalRentalIncome");
+    announcer_ = new FocusAnnouncer(*picSummary_);
+}
+
+frmSummaryPage::~frmSummaryPage() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void frmSummaryPage::closeEvent(QCloseEvent* event) {
+    // Gone for the program from now on, though Qt deletes it only later.
+    if (instance == this) {
+        instance = nullptr;
+    }
+    QWidget::closeEvent(event);
+}
+
+frmSummaryPage& frmSummaryPage::ShowSummary() {
+    if (instance == nullptr) {
+        instance = new frmSummaryPage;
+        // Closing discards the printed lines and totals; the next recording starts anew.
+        instance->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (instance->isMinimized()) {
+        instance->setWindowState(instance->windowState() & ~Qt::WindowMinimized);
+    }
+    instance->show();
+    // One request to the window manager per recording is enough: none when already active.
+    if (!instance->isActiveWindow()) {
+        instance->activateWindow();
+    }
+    return *instance;
+}
+
+frmSummaryPage* frmSummaryPage::Existing() {
+    return instance;
+}
+
+void frmSummaryPage::Discard() {
+    delete instance;
+}
+
+void frmSummaryPage::PrintSummaryLine(const QString& text, const QList<TextSpan>& typedSpans) {
+    picSummary_->Print(text, typedSpans);
+}
+
+void frmSummaryPage::SetIncomeTotals(const QString& dailyText, const QString& mileageText,
+                                     const QString& rentalText) {
+    ShowFigure(*lblTotalDailyRentalIncome_, dailyText);
+    ShowFigure(*lblTotalMileageIncome_, mileageText);
+    ShowFigure(*lblTotalRentalIncome_, rentalText);
+}
+
+void frmSummaryPage::AnnounceWhenActive(const QString& message) {
+    announcer_->Announce(message);
+}
+
+} // namespace rental::windows
