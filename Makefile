@@ -1,21 +1,25 @@
 # The project's two commands: `make run` starts the program, `make test` runs every test.
-# Both install what is missing first (Debian packages listed in packages.txt).
+# Both install what is missing first: `make run` what building and running the program needs
+# (packages-run.txt), everything else what the tests add as well (packages-test.txt).
 
-.PHONY: deps build run test test-dev test-sanitizers test-fuzz package test-package bench screenshots format
+.PHONY: deps deps-run build run test test-dev test-sanitizers test-fuzz package test-package bench screenshots format
 
 deps:
 	./scripts/install-deps.sh
+
+deps-run:
+	./scripts/install-deps.sh run
 
 # Everything: the program, the tests, the tools.
 build: deps
 	cmake --preset dev
 	cmake --build --preset dev
 
-# Only the program, so that the first run does not wait for the tests to build.
-run: deps
-	cmake --preset dev
+# Only the program, configured and built without the tests and what they need.
+run: deps-run
+	cmake --preset program
 	cmake --build --preset program
-	./build/dev/main/rental-counter
+	./build/program/main/rental-counter
 
 test: deps test-dev test-sanitizers test-fuzz test-package
 

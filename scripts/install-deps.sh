@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in packages.txt that are not installed yet.
+# Installs the Debian packages the project needs that are not installed yet:
+#   install-deps.sh run   what building and running the program needs (packages-run.txt);
+#   install-deps.sh       that and what the tests add (packages-test.txt), and the tests' locales.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$root/packages.txt")
+lists=("$root/packages-run.txt")
+case "${1:-all}" in
+run) ;;
+all) lists+=("$root/packages-test.txt") ;;
+*)
+    echo "usage: $0 [run]" >&2
+    exit 2
+    ;;
+esac
+mapfile -t wanted < <(grep -h -v -E '^\s*(#|$)' "${lists[@]}")
 missing=()
 for package in "${wanted[@]}"; do
     dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
@@ -16,6 +27,7 @@ if [ ${#missing[@]} -gt 0 ]; then
         "${missing[@]}"
 fi
 
+[ "${1:-all}" = run ] && exit 0
 # The tests read the number formats of these locales.
 for locale in en_US de_DE fr_FR de_CH en_IN; do
     locale -a 2>/dev/null | grep -qx "${locale}.utf8" ||
