@@ -9,11 +9,13 @@
 #include "windows/forms/rental_summary_window.h"
 
 #include <QApplication>
-#include <QPointer>
+#include <memory>
 
 int main(int argc, char* argv[]) {
     using namespace rental::windows;
-    ChooseX11OnWayland();                                      // before Qt picks its platform
+    if (!ChoosePlatform()) { // before Qt picks its platform, which aborts without one
+        return 1;
+    }
     const LaunchToken launch = LaunchToken::FromEnvironment(); // before Qt takes it
     QApplication application(argc, argv);
     // Ties the windows to the installed desktop file: its name and icon in the task switcher.
@@ -26,15 +28,15 @@ int main(int argc, char* argv[]) {
     RegisterFontSubstitutes();
     QApplication::setWindowIcon(ProgramIcon());
 
-    QPointer<frmIndividualRecord> window = new frmIndividualRecord;
-    // Once closed it cannot be reopened; it goes with its ledger.
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    // Closing the window hides it: it and its ledger live for the whole run, so that another
+    // start can bring it back with the day's totals.
+    auto window = std::make_unique<frmIndividualRecord>();
     window->show();
     window->BringForwardOnActivation(counter);
     const int status = QApplication::exec();
 
     // Windows still open when Exit ended the loop, or closed but not yet deleted.
-    delete window.data();
+    window.reset();
     frmSummaryPage::Discard();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;

@@ -74,33 +74,40 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::logic_error, controls.Get<QPushButton>("Label1"));
     }
 
-    void preferX11_data() {
-        QTest::addColumn<QByteArray>("platform");
-        QTest::addColumn<QByteArray>("waylandDisplay");
-        QTest::addColumn<QByteArray>("session");
-        QTest::addColumn<QByteArray>("display");
-        QTest::addColumn<bool>("x11");
+    // X where an X server answers, on a Wayland session too; Wayland where only a compositor
+    // does; nothing where neither answers; the user's choice stands.
+    void platformFor_data() {
+        QTest::addColumn<QByteArray>("chosen");
+        QTest::addColumn<bool>("x11Answers");
+        QTest::addColumn<bool>("waylandAnswers");
+        QTest::addColumn<QByteArray>("platform"); // "none": no display answers
+        QTest::newRow("X11 desktop") << QByteArray() << true << false << QByteArray("xcb");
         QTest::newRow("Wayland session with XWayland")
-            << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray(":0")
-            << true;
-        QTest::newRow("only the session type says Wayland")
-            << QByteArray() << QByteArray() << QByteArray("wayland") << QByteArray(":0") << true;
-        QTest::newRow("the user chose Wayland")
-            << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray("wayland")
-            << QByteArray(":0") << false;
+            << QByteArray() << true << true << QByteArray("xcb");
         QTest::newRow("Wayland without an X server")
-            << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray()
-            << false;
-        QTest::newRow("X11 session")
-            << QByteArray() << QByteArray() << QByteArray("x11") << QByteArray(":0") << false;
+            << QByteArray() << false << true << QByteArray("wayland");
+        QTest::newRow("no display") << QByteArray() << false << false << QByteArray("none");
+        QTest::newRow("the user chose") << QByteArray("wayland") << true << true << QByteArray();
+        QTest::newRow("the user chose, nothing answers")
+            << QByteArray("offscreen") << false << false << QByteArray();
     }
-    void preferX11() {
+    void platformFor() {
+        QFETCH(QByteArray, chosen);
+        QFETCH(bool, x11Answers);
+        QFETCH(bool, waylandAnswers);
         QFETCH(QByteArray, platform);
-        QFETCH(QByteArray, waylandDisplay);
-        QFETCH(QByteArray, session);
-        QFETCH(QByteArray, display);
-        QFETCH(bool, x11);
-        QCOMPARE(PreferX11(platform, waylandDisplay, session, display), x11);
+        const auto chosenPlatform =
+            PlatformFor({chosen, ":0", "wayland-0", x11Answers, waylandAnswers});
+        QCOMPARE(chosenPlatform.value_or("none"), platform);
+    }
+
+    void noDisplayMessageNamesWhatWasLookedFor() {
+        QCOMPARE(NoDisplayMessage({{}, {}, {}, false, false}),
+                 "rental-counter: no display to show the windows on (DISPLAY is not set, "
+                 "WAYLAND_DISPLAY is not set)");
+        QCOMPARE(NoDisplayMessage({{}, ":99", "wayland-9", false, false}),
+                 "rental-counter: no display to show the windows on (DISPLAY=:99 does not answer, "
+                 "WAYLAND_DISPLAY=wayland-9 does not answer)");
     }
 
     // What a second start passes to the running counter, and where it finds it.

@@ -1,24 +1,40 @@
 #pragma once
 
-// On a Wayland session a client cannot place its own windows, so the windows would not open
-// where they belong. There the program asks Qt for its X11 backend (served by XWayland) first
-// and for Wayland where X cannot be reached (DISPLAY names no running server, or its
-// authorization is missing), unless the user chose a platform.
+// Which of Qt's platforms shows the windows, chosen before the QApplication exists. On a
+// Wayland session a client cannot place its own windows, so the windows would not open where
+// they belong: there the program asks Qt for its X11 backend (served by XWayland) wherever an
+// X server answers, and for Wayland where none does (DISPLAY names no running server, or its
+// authorization is missing), so that Qt never tries a platform that cannot answer and prints
+// nothing of it. Where nothing answers, the program says so in one line and ends, instead of
+// Qt's abort. A platform the user chose (QT_QPA_PLATFORM) stands.
 
-class QByteArray;
+#include <QByteArray>
+#include <optional>
 
 namespace rental::windows {
 
-/// Whether to ask Qt for X11 first, from the environment's QT_QPA_PLATFORM, WAYLAND_DISPLAY,
-/// XDG_SESSION_TYPE and DISPLAY.
-bool PreferX11(const QByteArray& chosenPlatform, const QByteArray& waylandDisplay,
-               const QByteArray& sessionType, const QByteArray& x11Display);
+/// The displays the environment names, and whether each answers.
+struct Displays {
+    QByteArray chosenPlatform; ///< QT_QPA_PLATFORM, as the user set it
+    QByteArray x11;            ///< DISPLAY
+    QByteArray wayland;        ///< WAYLAND_DISPLAY
+    bool x11Answers = false;
+    bool waylandAnswers = false;
+};
 
-/// The platforms Qt tries in order where PreferX11() says so: X11, then Wayland.
-inline constexpr const char* X11ThenWayland = "xcb;wayland";
+/// The value for QT_QPA_PLATFORM: the user's where chosen ("" then, to leave it), "xcb" where an
+/// X server answers, "wayland" where only a compositor does; nothing where no display answers.
+std::optional<QByteArray> PlatformFor(const Displays& displays);
 
-/// Sets QT_QPA_PLATFORM to X11ThenWayland where PreferX11() says so; call before the
-/// QApplication exists.
-void ChooseX11OnWayland();
+/// The one line that says no display answers, naming what was looked for.
+QByteArray NoDisplayMessage(const Displays& displays);
+
+/// The displays of this process's environment, each asked whether it answers (an X connection
+/// opened and closed, a connection to the compositor's socket).
+Displays DisplaysOfEnvironment();
+
+/// Sets QT_QPA_PLATFORM as PlatformFor() says; false, after the message on standard error,
+/// where no display answers.
+bool ChoosePlatform();
 
 } // namespace rental::windows

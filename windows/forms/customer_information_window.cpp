@@ -112,11 +112,16 @@ frmIndividualRecord::~frmIndividualRecord() = default;
 void frmIndividualRecord::BringForwardOnActivation(SingleCounter& counter) {
     counter.SetActivationHandler(
         [window = QPointer<frmIndividualRecord>(this)](const LaunchToken& launch) {
-            // This window, or the summary once this window is closed.
-            QWidget* shown = window ? static_cast<QWidget*>(window) : frmSummaryPage::Existing();
-            if (shown != nullptr) {
-                BringForward(*shown, launch);
+            if (window == nullptr) {
+                return;
             }
+            // Closed by the clerk: back for the next customer, the day's totals kept.
+            if (!window->isVisible()) {
+                window->EmptyFields();
+                window->txtCustomerName_->setFocus(Qt::OtherFocusReason);
+                window->show();
+            }
+            BringForward(*window, launch);
         });
 }
 
@@ -153,6 +158,12 @@ void frmIndividualRecord::Clear() {
         ReportFailure(failure);
         return;
     }
+    EmptyFields();
+    // The summary stays the active window; back here, the next rental starts with its name.
+    txtCustomerName_->setFocus(Qt::OtherFocusReason);
+}
+
+void frmIndividualRecord::EmptyFields() {
     for (QLineEdit* field : {txtCustomerName_, txtCustomerAddress_, txtCarNumber_, txtDaysRented_,
                              txtOdometerStart_, txtOdometerEnd_}) {
         field->clear();
@@ -161,8 +172,6 @@ void frmIndividualRecord::Clear() {
          {lblDailyCharge_, LblTotalMileage_, lblMileageCharge_, lblTotalRentalCharge_}) {
         ShowFigure(*label, QString());
     }
-    // The summary stays the active window; back here, the next rental starts with its name.
-    txtCustomerName_->setFocus(Qt::OtherFocusReason);
 }
 
 void frmIndividualRecord::Exit() {

@@ -39,7 +39,8 @@ public:
     ~frmIndividualRecord() override;
 
     /// Has every activation of the session's counter (another start of the program) bring
-    /// this window forward, or the summary once this window is closed.
+    /// this window forward. Where the clerk closed it, it opens again first, its fields empty,
+    /// with the same ledger: the running totals are never out of the clerk's reach.
     void BringForwardOnActivation(SingleCounter& counter);
 
     /// Replaces the message box that reports failures (tests keep the message instead).
@@ -49,6 +50,8 @@ private:
     void Calculate();
     void Clear();
     void Exit();
+    /// Empties the six entry fields and the four result labels, in the order of the form.
+    void EmptyFields();
     void ReportFailure(const rental::ConversionFailure& failure);
     /// Where the clerk fixes what the failure's message names: a field or Calculate.
     QWidget* PlaceToFix(const rental::ConversionFailure& failure) const;
