@@ -55,7 +55,7 @@ test-package: package
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench
-	./build/bench/bench/arith_bench
+	./scripts/bench-ratios.py ./build/bench/bench/arith_bench
 	./build/bench/bench/recording_bench
 	./scripts/measure-startup.sh
 

@@ -419,9 +419,53 @@ template <Blanks blanks>
 
 } // namespace
 
+bool ScanPlainOfTwoByteDigits(std::string_view text, char decimalSeparator, DecimalText& number) {
+    constexpr std::size_t kLongest = 40; // a sign, 19 digits of two bytes and a separator
+    const auto lead = text.empty() ? 0 : static_cast<unsigned char>(text.front());
+    if (lead < 0xC2 || lead > 0xDF || text.size() > kLongest) {
+        return false;
+    }
+    char32_t zero = 0; // the first digit's
+    auto twoByteRun = [&](const char*& p, const char* end, std::uint64_t& value,
+                          std::int64_t& zerosBefore) {
+        std::int64_t count = 0;
+        while (end - p >= 2) {
+            const auto lead = static_cast<unsigned char>(p[0]);
+            const auto next = static_cast<unsigned char>(p[1]);
+            if (lead < 0xC2 || lead > 0xDF || (next & 0xC0) != 0x80) {
+                break;
+            }
+            const char32_t codePoint = (char32_t{lead} & 0x1F) << 6 | (char32_t{next} & 0x3F);
+            unsigned digit = 10;
+            if (zero == 0) {
+                digit = DigitValueOf(codePoint);
+                zero = digit < 10 ? codePoint - digit : 0;
+            } else if (codePoint - zero < 10) {
+                digit = codePoint - zero;
+            } else if (const auto twin = ScriptDigitAt(std::string_view(p, 2), 0, zero)) {
+                digit = twin->value;
+            }
+            if (digit >= 10) {
+                break;
+            }
+            value = value * 10 + digit;
+            zerosBefore += value == 0;
+            p += 2;
+            ++count;
+        }
+        return count;
+    };
+    if (!ScanPlainWith(text, decimalSeparator, number, twoByteRun)) {
+        return false;
+    }
+    number.zero = zero;
+    return true;
+}
+
 std::optional<DecimalText> ScanInGeneral(std::string_view text, const NumberDialect& dialect) {
     // A text typed beyond ASCII from its first character on needs the other pass at once.
     const bool beyondAscii = !text.empty() && IsBeyondAscii(text.front());
+
     if (dialect.blanks == Blanks::Anywhere) {
         if (beyondAscii) {
             return ScanAnyScript<Blanks::Anywhere>(text, dialect);

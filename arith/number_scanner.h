@@ -115,61 +115,63 @@ inline std::uint32_t ValueOfEight(std::uint64_t word) {
     return static_cast<std::uint32_t>(word);
 }
 
+/// How many of the word's bytes, from the first, are ASCII digits (0 to 8). A byte that is
+/// none sets its high bit below; only carries from it reach later bytes, which do not count.
+inline int LeadingDigitCount(std::uint64_t word) {
+    const std::uint64_t noDigits =
+        ((word + 0x4646464646464646) | (word - 0x3030303030303030)) & 0x8080808080808080;
+    return noDigits == 0 ? 8 : std::countr_zero(noDigits) / 8;
+}
+
+/// The first count (1 to 8) digits of the word as eight digits: zeros before them.
+inline std::uint64_t FirstDigitsOfEight(std::uint64_t word, int count) {
+    if (count == 8) {
+        return word;
+    }
+    const int shift = 8 * (8 - count);
+    return (word << shift) | (0x3030303030303030 >> (64 - shift));
+}
+
+/// 10^0 to 10^8.
+inline constexpr std::uint64_t kTenToThe[] = {1,      10,      100,      1000,     10000,
+                                              100000, 1000000, 10000000, 100000000};
+
 // How many of the eight digits come before the first that is not zero (8 when all are).
 inline int LeadingZerosOfEight(std::uint64_t word) {
     const std::uint64_t values = word - 0x3030303030303030;
     return values == 0 ? 8 : std::countr_zero(values) / 8;
 }
 
-/// The most common texts read in one look: an optional sign and at most 19 ASCII digits with at
-/// most one decimal separator of one byte among them, nothing else. Fills number (which starts
-/// as DecimalText{}) and gives true for those; false for any other text, which ScanInGeneral
-/// reads.
-inline bool ScanPlain(std::string_view text, char decimalSeparator, DecimalText& number) {
-    constexpr std::size_t kLongest = 21; // a sign, 19 digits and a separator
-    if (text.empty() || text.size() > kLongest || IsBeyondAscii(text.front())) {
-        return false;
-    }
+/// The frame of a plain number: an optional sign, a run of digits, at most one decimal
+/// separator of one byte and a second run, nothing else, at most 19 digits in all. Fills number
+/// (which starts as DecimalText{}) and gives true for such a text. digitRun(p, end, value,
+/// zerosBefore) reads the run of digits at p (advancing it), adding each to value, and to
+/// zerosBefore each digit before the first that is not zero; it gives how many it read.
+template <class DigitRun>
+[[gnu::always_inline]] inline bool ScanPlainWith(std::string_view text, char decimalSeparator,
+                                                 DecimalText& number, DigitRun digitRun) {
     const char* p = text.data();
     const char* const end = p + text.size();
-    if (*p == '-' || *p == '+') {
+    if (p != end && (*p == '-' || *p == '+')) {
         number.negative = *p++ == '-';
     }
     std::uint64_t value = 0;
-    std::int64_t zerosBefore = 0; // digits before the first that is not zero
-    // A run of digits, eight at a time where eight are left.
-    auto digitRun = [&] {
-        const char* const start = p;
-        if constexpr (kEightAtOnce) {
-            while (end - p >= 8 && AreEightDigits(LoadEight(p))) {
-                const std::uint64_t word = LoadEight(p);
-                if (value == 0) {
-                    zerosBefore += LeadingZerosOfEight(word);
-                }
-                value = value * 100000000 + ValueOfEight(word);
-                p += 8;
-            }
-        }
-        for (; p != end && IsAsciiDigit(*p); ++p) {
-            value = value * 10 + static_cast<unsigned>(*p - '0');
-            zerosBefore += value == 0;
-        }
-        return p - start;
-    };
+    std::int64_t zerosBefore = 0;
     const char* const integerStart = p;
-    const std::int64_t integerCount = digitRun();
+    const std::int64_t integerCount = digitRun(p, end, value, zerosBefore);
+    const char* const integerEnd = p;
     std::int64_t fractionCount = 0;
     const char* fractionStart = p;
     if (p != end && *p == decimalSeparator) {
         fractionStart = ++p;
-        fractionCount = digitRun();
+        fractionCount = digitRun(p, end, value, zerosBefore);
     }
     const std::int64_t count = integerCount + fractionCount;
     if (p != end || count == 0 || count > kLeadingDigits) {
         return false;
     }
-    number.integerDigits = {integerStart, static_cast<std::size_t>(integerCount)};
-    number.fractionDigits = {fractionStart, static_cast<std::size_t>(fractionCount)};
+    number.integerDigits = {integerStart, static_cast<std::size_t>(integerEnd - integerStart)};
+    number.fractionDigits = {fractionStart, static_cast<std::size_t>(end - fractionStart)};
     if (value != 0) {
         number.leading = value;
         number.significantDigits = count - zerosBefore;
@@ -177,6 +179,52 @@ inline bool ScanPlain(std::string_view text, char decimalSeparator, DecimalText&
     }
     return true;
 }
+
+/// The most common texts read in one look: a plain number (ScanPlainWith) of ASCII digits.
+/// False for any other text, which ScanInGeneral reads.
+inline bool ScanPlain(std::string_view text, char decimalSeparator, DecimalText& number) {
+    constexpr std::size_t kLongest = 21; // a sign, 19 digits and a separator
+    if (text.empty() || text.size() > kLongest || IsBeyondAscii(text.front())) {
+        return false;
+    }
+    // Eight digits at a time where eight are left, and the last few of a text of eight bytes
+    // or more in one look too, as the end of the text's last eight bytes.
+    const char* const begin = text.data();
+    auto asciiRun = [begin](const char*& p, const char* end, std::uint64_t& value,
+                            std::int64_t& zerosBefore) {
+        const char* const start = p;
+        if constexpr (kEightAtOnce) {
+            auto add = [&](std::uint64_t digits, int count) {
+                if (value == 0) {
+                    zerosBefore += LeadingZerosOfEight(digits) - (8 - count);
+                }
+                value = value * kTenToThe[count] + ValueOfEight(digits);
+                p += count;
+            };
+            while (end - p >= 8 && AreEightDigits(LoadEight(p))) {
+                add(LoadEight(p), 8);
+            }
+            const auto left = end - p;
+            if (left > 0 && left < 8 && end - begin >= 8) {
+                const std::uint64_t last = LoadEight(end - 8) >> (8 * (8 - left));
+                if (const int count = LeadingDigitCount(last); count > 0) {
+                    add(FirstDigitsOfEight(last, count), count);
+                }
+                return static_cast<std::int64_t>(p - start);
+            }
+        }
+        for (; p != end && IsAsciiDigit(*p); ++p) {
+            value = value * 10 + static_cast<unsigned>(*p - '0');
+            zerosBefore += value == 0;
+        }
+        return static_cast<std::int64_t>(p - start);
+    };
+    return ScanPlainWith(text, decimalSeparator, number, asciiRun);
+}
+
+/// A plain number (ScanPlainWith) of digits of two bytes each, all of one set of ten (Persian
+/// and Arabic-Indic counting as one): what Persian and Arabic keyboards type.
+bool ScanPlainOfTwoByteDigits(std::string_view text, char decimalSeparator, DecimalText& number);
 
 /// ScanNumber for every text that ScanPlain does not read.
 std::optional<DecimalText> ScanInGeneral(std::string_view text, const NumberDialect& dialect);
@@ -193,9 +241,13 @@ std::optional<DecimalText> ScanInGeneral(std::string_view text, const NumberDial
 template <class Dialect, class Found, class NotFound>
 auto ReadNumber(std::string_view text, char decimalSeparator, Dialect dialect, Found found,
                 NotFound notFound) {
-    DecimalText plain;
-    if (decimalSeparator != '\0' && ScanPlain(text, decimalSeparator, plain)) {
-        return found(plain);
+    if (decimalSeparator != '\0') {
+        if (DecimalText plain; ScanPlain(text, decimalSeparator, plain)) {
+            return found(plain);
+        }
+        if (DecimalText plain; ScanPlainOfTwoByteDigits(text, decimalSeparator, plain)) {
+            return found(plain);
+        }
     }
     if (const auto number = ScanInGeneral(text, dialect())) {
         return found(*number);
