@@ -2,10 +2,11 @@
 // must hold for any input: no crash, no sanitizer report, and the round trips below.
 
 #include "arith/conversions.h"
+#include "arith/decimal.h"
 #include "arith/digits.h"
-#include "arith/number_scanner.h"
 #include "arith/invoice.h"
 #include "arith/ledger.h"
+#include "arith/number_scanner.h"
 
 #include <cmath>
 #include <cstdint>
@@ -241,6 +242,33 @@ void CheckGroupsChangeNothing(const std::string& text, double value, const Numbe
     }
 }
 
+// The plain numbers' one-look readers agree with the general scanner on every text: the same
+// number or none, in the strict and the lenient dialect.
+void CheckPlainAgreesWithGeneral(const std::string& text, const NumberFormat& format) {
+    using namespace rental::detail;
+    for (const NumberDialect& dialect : {StrictDialect(format), LenientDialect}) {
+        const auto quick = ScanNumber(text, dialect);
+        const auto general = ScanInGeneral(text, dialect);
+        if (quick.has_value() != general.has_value()) {
+            Fail("the plain reader and the scanner disagree on a number", text);
+        }
+        if (!quick) {
+            continue;
+        }
+        std::int64_t quickCount = 0;
+        std::int64_t generalCount = 0;
+        const bool quickFits = ToTenThousandths(*quick, quickCount);
+        const bool generalFits = ToTenThousandths(*general, generalCount);
+        const double quickValue = ToDouble(*quick);
+        const double generalValue = ToDouble(*general);
+        if (quickValue != generalValue || quickFits != generalFits ||
+            (quickFits && quickCount != generalCount) ||
+            LooksGrouped(*quick, format.groupSizes) != LooksGrouped(*general, format.groupSizes)) {
+            Fail("the plain reader and the scanner read a number differently", text);
+        }
+    }
+}
+
 // A reading taken whole reads as the lenient reader always read it.
 void CheckWholeReading(const std::string& text, const NumberFormat& format) {
     const auto whole = MayConvert([&] { return rental::NumberFromTextLenientWhole(text, format); });
@@ -272,6 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckGroupsChangeNothing(*text, *value, format);
         }
         CheckWholeReading(*text, format);
+        CheckPlainAgreesWithGeneral(*text, format);
         const double lenient = rental::NumberFromTextLenient(*text);
         if (std::isnan(lenient)) {
             Fail("lenient reading is not a number", *text);
