@@ -259,19 +259,30 @@ def run_drive(walk, command, environment=None, log=None):
 
 
 class Checks:
-    """Checks that print one PASS or FAIL line each; verdict() is the exit status."""
+    """Checks that print one PASS or FAIL line each; verdict() is the exit status. Run from a
+    desktop test's script, each is also added to the script's record of checks
+    (RENTAL_CHECKS_RECORD), from which the test's verdict is read."""
 
     def __init__(self):
         self.passed = 0
         self.failed = 0
+        record = os.environ.get("RENTAL_CHECKS_RECORD")
+        self._record = open(record, "a", buffering=1) if record else None
+
+    def _note(self, outcome, line):
+        print(f"{outcome}: {line}", flush=True)
+        if self._record:
+            self._record.write(f"{outcome}\n")
+        if outcome == "PASS":
+            self.passed += 1
+        else:
+            self.failed += 1
 
     def equal(self, description, actual, expected):
         if actual == expected:
-            self.passed += 1
-            print(f"PASS: {description}")
+            self._note("PASS", description)
         else:
-            self.failed += 1
-            print(f"FAIL: {description}: got {actual!r}, expected {expected!r}")
+            self._note("FAIL", f"{description}: got {actual!r}, expected {expected!r}")
 
     def eventually(self, description, probe, expected, seconds=WAIT_SECONDS):
         """Like equal, for a state the program and the bus get to in their own time."""
@@ -288,8 +299,7 @@ class Checks:
 
     def failure(self, what):
         """A step that could not be done."""
-        self.failed += 1
-        print(f"FAIL: {what}")
+        self._note("FAIL", what)
 
     def verdict(self):
         print(f"{self.passed} passed, {self.failed} failed")

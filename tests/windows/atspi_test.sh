@@ -11,7 +11,8 @@ for part in checks session clerk; do
     source "$here/harness/$part.sh"
 done
 require_tools Xvfb openbox xprop xdotool dbus-daemon /usr/bin/python3
-trap 'stop_x_session; rm -f "${program_log:-}"' EXIT
+on_exit stop_x_session
+on_exit 'rm -f "${program_log:-}"'
 start_x_session || give_up "no X session with Openbox"
 start_accessibility_bus || give_up "no accessibility bus"
 

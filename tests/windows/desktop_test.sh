@@ -10,7 +10,8 @@ for part in checks session window_queries clerk; do
     source "$harness/$part.sh"
 done
 require_tools Xvfb openbox xdotool xwininfo xprop
-trap 'stop_program; stop_x_session' EXIT
+on_exit stop_x_session
+on_exit stop_program
 start_x_session || give_up "no X session with Openbox"
 
 close_with_window_manager() { # Openbox closes the active window on Alt+F4

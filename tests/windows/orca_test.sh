@@ -22,7 +22,9 @@ stop_orca() {
     fi
     orca_pid=""
 }
-trap 'stop_program; stop_orca; stop_x_session' EXIT
+on_exit stop_x_session
+on_exit stop_orca
+on_exit stop_program
 start_x_session || give_up "no X session with Openbox"
 start_accessibility_bus || give_up "no accessibility bus"
 

@@ -14,7 +14,9 @@ for part in checks session window_queries clerk; do
     source "$here/harness/$part.sh"
 done
 require_tools Xvfb xdotool wmctrl xmessage dbus-daemon /usr/bin/python3
-trap 'stop_program; stop_x_session; rm -f "${program_log:-}"' EXIT
+on_exit stop_x_session
+on_exit 'rm -f "${program_log:-}"'
+on_exit stop_program
 start_x_session "$window_manager" || give_up "no X session with $window_manager"
 start_accessibility_bus || give_up "no accessibility bus"
 echo "window manager: $window_manager"

@@ -13,7 +13,8 @@ for part in checks session window_queries clerk; do
     source "$harness/$part.sh"
 done
 require_tools Xvfb xdotool xwininfo xprop
-trap 'stop_program; stop_x_session' EXIT
+on_exit stop_x_session
+on_exit stop_program
 start_x_session "$window_manager" 1280x1024 || give_up "no X session with $window_manager"
 read -r area_x area_y area_width area_height < <(work_area)
 echo "window manager: $window_manager, available area: $area_x $area_y $area_width $area_height"

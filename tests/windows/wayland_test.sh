@@ -23,7 +23,7 @@ finish() {
     stop_x_session
     rm -f "${program_log:-}"
 }
-trap finish EXIT
+on_exit finish
 
 # A session with Wayland and nothing else: no X display to fall back on.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM

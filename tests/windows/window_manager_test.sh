@@ -15,7 +15,8 @@ for part in checks session window_queries clerk; do
     source "$harness/$part.sh"
 done
 require_tools Xvfb xdotool xwininfo xprop wmctrl dbus-daemon
-trap 'stop_program; stop_x_session' EXIT
+on_exit stop_x_session
+on_exit stop_program
 start_x_session "$window_manager" || give_up "no X session with $window_manager"
 echo "window manager: $window_manager"
 
