@@ -233,9 +233,10 @@ class Program:
             and heard.text
         ]
 
-    def focused(self):
-        """The role and name of the control that last took the focus."""
-        for heard in reversed(self.heard):
+    def focused(self, since):
+        """The role and name of the control that last took the focus since the mark, or None
+        when nothing took it since."""
+        for heard in reversed(self.heard[since:]):
             if heard.type == "object:state-changed:focused" and heard.detail1 == 1:
                 return (heard.role, heard.name)
         return None

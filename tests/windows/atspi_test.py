@@ -104,7 +104,7 @@ def customer_figures(reader):
 
 def check_start(reader, checks, customer):
     checks.equal("customer window role", customer.getRoleName(), "frame")
-    checks.eventually("focus at start", reader.focused, ("text", "Customer Name"))
+    checks.eventually("focus at start", lambda: reader.focused(since=0), ("text", "Customer Name"))
     for caption in RENTAL:
         checks.equal(
             f"field {caption} labelled by its caption",
@@ -145,9 +145,10 @@ def check_failure(reader, checks, customer, failure):
     figures_before = customer_figures(reader)
     for caption, text in typed.items():
         reader.type_into(caption, text)
+    mark = reader.mark()
     reader.press(customer, button)
     close_alert(reader, checks, message)
-    checks.eventually(f"{case}: focus after the alert", reader.focused, focus)
+    checks.eventually(f"{case}: focus after the alert", lambda: reader.focused(mark), focus)
     if focus[0] == "text":
         field = reader.field(focus[1])
         checks.equal(f"{case}: the text is selected", selected(field), (0, len(text_of(field))))
@@ -195,6 +196,7 @@ def check_clear(reader, checks, customer):
 
     # Back in the customer window (the window manager activates it, as a click on it
     # would), the clerk starts the next rental with its name.
+    mark = reader.mark()
     subprocess.run(
         ["xdotool", "search", "--onlyvisible", "--name", f"^{CUSTOMER}$"]
         + ["windowactivate", "--sync"],
@@ -207,7 +209,9 @@ def check_clear(reader, checks, customer):
         True,
     )
     checks.eventually(
-        "focus when the clerk comes back after Clear", reader.focused, ("text", "Customer Name")
+        "focus when the clerk comes back after Clear",
+        lambda: reader.focused(mark),
+        ("text", "Customer Name"),
     )
 
 
