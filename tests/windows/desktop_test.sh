@@ -27,20 +27,16 @@ check_eventually "customer window frame position and client size" "10 59 422 462
 check "customer window forbids moving (_MOTIF_WM_HINTS functions)" \
     "$(xprop -id "$customer" _MOTIF_WM_HINTS | sed -n 's/.*= *//p' | cut -d, -f2 | tr -d ' ')" \
     "0x3a"
-drag_title_bar "$customer"
-check "customer window stays after a title-bar drag" \
-    "$(steady_placement "$customer" "10 59 422 462")" "10 59 422 462"
-xdotool windowmove "$customer" 300 300
-check_eventually "customer window is put back after a move by request" "10 59 422 462" \
-    window_placement "$customer"
+check "customer window: Openbox may not move it (_NET_WM_ALLOWED_ACTIONS)" \
+    "$(allowed_actions "$customer" | grep -c -x _NET_WM_ACTION_MOVE)" 0
+check_drag "customer window, title-bar drag" "$customer" "10 59 422 462" title refused
+check_move_by_request "customer window, a move by request" "$customer" "10 59 422 462" 1200 900
 
 summary=$(record_ann "$customer") || give_up "the rental summary did not open"
 check_eventually "summary window frame position and client size" "440 173 343 259" \
     window_placement "$summary"
 check_eventually "summary window is active after Clear" "$summary" xdotool getactivewindow
-drag_title_bar "$summary"
-check "summary window stays after a title-bar drag" \
-    "$(steady_placement "$summary" "440 173 343 259")" "440 173 343 259"
+check_drag "summary window, title-bar drag" "$summary" "440 173 343 259" title refused
 
 activate_window "$customer" || echo "NOTE: the customer window did not become active"
 customer_tab name exit

@@ -38,13 +38,15 @@ axis_fit() { # start, frame size, wanted start, area start, area size
 }
 
 # Checks that the window's whole frame lies inside the available area, as near to its place
-# as it can be (each axis at its place or against the edge it would have crossed), and stays
-# there after a drag.
+# as it can be (each axis at its place or against the edge it would have crossed), and holds
+# that place through a title-bar drag.
 check_fits() { # name, window, wanted x, wanted y, client size, expected x fit, expected y fit
     local name=$1 id=$2 wanted_x=$3 wanted_y=$4 expected_size=$5
-    local x y width height left right top bottom
+    local x y width height left right top bottom extents
+    extents=$(frame_extents "$id") ||
+        give_up "$name: $window_manager announces no frame extents (_NET_FRAME_EXTENTS)"
+    read -r left right top bottom <<<"$extents"
     read -r x y width height < <(steady_placement "$id")
-    read -r left right top bottom < <(frame_extents "$id")
     local frame_width=$((width + left + right)) frame_height=$((height + top + bottom))
     check "$name: client size at twice the scale" "$width $height" "$expected_size"
     local inside=outside
@@ -56,9 +58,8 @@ check_fits() { # name, window, wanted x, wanted y, client size, expected x fit, 
     check "$name: down, nearest to its place" \
         "$(axis_fit "$y" "$frame_height" "$wanted_y" "$area_y" "$area_height")" "$7"
 
-    drag_title_bar "$id"
-    check "$name: stays at the fitted place after a drag" "$(steady_placement "$id")" \
-        "$x $y $width $height"
+    # Both window managers honour the hint that forbids moving.
+    check_drag "$name at the fitted place, title-bar drag" "$id" "$x $y $width $height" title refused
 }
 
 start_program QT_SCALE_FACTOR=2 || give_up "the program did not start"
