@@ -48,9 +48,12 @@ check "Exit ends the program" "$program_end" "ended with status 0"
 start_program || give_up "the program did not start a second time"
 summary=$(record_ann "$customer") || give_up "the rental summary did not open"
 close_with_window_manager "$customer"
-check "closing the customer window leaves the program running" "$(kill -0 "$program_pid" &&
-    echo running)" "running"
-check "the summary stays open" "$(windows_titled 'Rental summary')" "$summary"
+# Read once the program has had its time to react: a quit a moment after the close must show.
+program_and_summary() {
+    echo "$(program_has_ended && echo ended || echo running), summary $(windows_titled 'Rental summary')"
+}
+check_stays "closing the customer window leaves the program running with the summary open" 1 \
+    "running, summary $summary" program_and_summary
 close_with_window_manager "$summary"
 wait_for_exit
 check "closing both windows ends the program" "$program_end" "ended with status 0"
