@@ -4,13 +4,15 @@
 Records Ann's rental, types and calculates a second one, makes another program's window the
 active one, then starts the program again: the second start must end with status 0, leaving
 one customer window and one summary, the running counter's fields, figures, printed lines and
-totals as they were, and its customer window the active one. Once the customer window is
-closed, a further start brings the summary forward instead.
+totals as they were, and its customer window the active one. The desktop's calls to open files
+or to activate an action are answered with errors. Once the customer window is closed, a
+further start brings the summary forward instead.
 
 Usage: single_counter_drive.py path/to/rental-counter LOG, on an X session with a window
 manager, a session bus and its accessibility bus (single_counter_test.sh sets them up)."""
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -92,6 +94,42 @@ def start_again(program, checks, case):
     checks.equal(f"{case}: the second start ends with status 0", status, 0)
 
 
+APPLICATION_ID = "io.github.rentalcounter.RentalCounter"
+APPLICATION_PATH = "/" + APPLICATION_ID.replace(".", "/")
+
+# The calls of the desktop's application interface that the counter refuses: it opens no
+# files and has no actions. Method, its arguments as gdbus takes them, the error expected.
+REFUSED_CALLS = [
+    ("Open", ["['file:///tmp/invoice.txt']", "{}"], "org.freedesktop.DBus.Error.NotSupported"),
+    ("ActivateAction", ["'print'", "[]", "{}"], "org.freedesktop.DBus.Error.InvalidArgs"),
+]
+
+
+def call_error(method, arguments):
+    """The D-Bus error the running counter answers the call with, or what it answered."""
+    answer = subprocess.run(
+        ["gdbus", "call", "--session", "--dest", APPLICATION_ID, "--object-path",
+         APPLICATION_PATH, "--method", f"org.freedesktop.Application.{method}", *arguments],
+        capture_output=True, text=True, timeout=WAIT_SECONDS,
+    )
+    if answer.returncode == 0:
+        return f"no error, answered {answer.stdout.strip()!r}"
+    found = re.search(r"GDBus\.Error:([\w.]+)", answer.stderr)
+    return found.group(1) if found else answer.stderr.strip()
+
+
+def check_refused_calls(reader, checks, customer_x, summary_x):
+    """Open and ActivateAction answer with an error and leave the counter as it was."""
+    before = what_the_counter_holds(reader)
+    for method, arguments, error in REFUSED_CALLS:
+        checks.equal(f"{method} answers with an error", call_error(method, arguments), error)
+    checks.equal("after the refused calls, still one customer window", x_windows(CUSTOMER),
+                 customer_x)
+    checks.equal("after the refused calls, still one summary", x_windows(SUMMARY), summary_x)
+    checks.equal("after the refused calls, the counter is as it was",
+                 what_the_counter_holds(reader), before)
+
+
 def walk(reader, checks):
     program = reader.process.args[0]
     customer = reader.window(pyatspi.ROLE_FRAME, CUSTOMER)
@@ -122,6 +160,7 @@ def walk(reader, checks):
         checks.equal("the running counter still runs", reader.process.poll(), None)
         checks.equal("fields, figures, lines and totals are as they were",
                      what_the_counter_holds(reader), before)
+        check_refused_calls(reader, checks, customer_x, summary_x)
 
         # Without its customer window, the counter's summary comes forward.
         subprocess.run(["wmctrl", "-i", "-c", customer_x[0]], timeout=WAIT_SECONDS)

@@ -13,7 +13,7 @@ for part in checks session window_queries clerk; do
     # shellcheck source=/dev/null
     source "$here/harness/$part.sh"
 done
-require_tools Xvfb xdotool wmctrl xmessage dbus-daemon /usr/bin/python3
+require_tools Xvfb xdotool wmctrl xmessage dbus-daemon gdbus /usr/bin/python3
 on_exit stop_x_session
 on_exit 'rm -f "${program_log:-}"'
 on_exit stop_program
