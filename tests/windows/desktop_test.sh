@@ -1,18 +1,7 @@
-#!/usr/bin/env bash
-# Drives the built program from outside on a private X server with Openbox, as a clerk
-# would, by the keyboard's tab order: desktop_test.sh path/to/rental-counter.
-# Needs Xvfb, openbox, xdotool, x11-utils.
-set -uo pipefail
-program=$1
-harness=$(cd "$(dirname "$0")" && pwd)/harness
-for part in checks session window_queries clerk; do
-    # shellcheck source=/dev/null
-    source "$harness/$part.sh"
-done
-require_tools Xvfb openbox xdotool xwininfo xprop
-on_exit stop_x_session
-on_exit stop_program
-start_x_session || give_up "no X session with Openbox"
+# shellcheck shell=bash disable=SC2154 # program, customer, window_manager... come from run_in_session
+# The built program driven from outside as a clerk would, by the keyboard's tab order, under
+# Openbox: both windows at their places and held there, Exit, and closing the windows one by
+# one. Run by run_in_session (--wm openbox).
 
 close_with_window_manager() { # Openbox closes the active window on Alt+F4
     activate_window "$1" || echo "NOTE: window $1 did not become active"
@@ -58,5 +47,3 @@ close_with_window_manager "$summary"
 wait_for_exit
 check "closing both windows ends the program" "$program_end" "ended with status 0"
 
-stop_program
-finish_checks "desktop checks"

@@ -1,23 +1,12 @@
-#!/usr/bin/env bash
-# A window manager that keeps moving the window away again each time the program puts it back:
-#   fighting_window_manager_test.sh path/to/rental-counter
+# shellcheck shell=bash disable=SC2154 # program, customer, window_manager... come from run_in_session
+# A window manager that keeps moving the window away again each time the program puts it back,
+# run by run_in_session (--wm openbox).
 # The program puts the customer window back three times, and when each put-back is undone
 # right away, leaves it where the window manager wants it, so the two never fight; a move that
 # comes more than a second after the last put-back is put back again. The fight is made by
 # xdotool under Openbox, which carries out any program's request to move a window: it watches
-# the window's moves (xev) and undoes each put-back at once.
-# Needs Xvfb, openbox, xdotool, x11-utils (xev, xwininfo, xprop).
-set -uo pipefail
-program=$1
-harness=$(cd "$(dirname "$0")" && pwd)/harness
-for part in checks session window_queries clerk; do
-    # shellcheck source=/dev/null
-    source "$harness/$part.sh"
-done
-require_tools Xvfb openbox xdotool xev xwininfo xprop
-on_exit stop_x_session
-on_exit stop_program
-start_x_session || give_up "no X session with Openbox"
+# the window's moves (xev) and undoes each put-back at once. Needs xev (x11-utils).
+require_tools xev
 
 place="10 59 422 462"
 start_program || give_up "the program did not start"
@@ -89,5 +78,3 @@ check "the window manager moved the window again, more than a second after the l
 check_stays "the later move is put back" 1 "$place" window_placement "$customer"
 sed 's/^/    fight: /' "$fight_log"
 
-stop_program
-finish_checks "the put-back does not fight a window manager"

@@ -61,21 +61,20 @@ expect "a test that ends before finishing its checks fails" 1 \
 printf '=================\n==1==ERROR: AddressSanitizer: heap-use-after-free\n' >"$scratch/asan.log"
 expect "a sanitizer's report in the program's output fails the test" 1 \
     "^FAIL: the program's sanitizers reported a fault" \
-    'program_log='"$scratch"'/asan.log; check_program_output; finish_checks x'
+    'check_program_output "'"$scratch"'/asan.log"; finish_checks x'
 printf 'x.cpp:3:5: runtime error: signed integer overflow\n' >"$scratch/ubsan.log"
 expect "an undefined-behaviour report fails the test too" 1 \
     "^FAIL: the program's sanitizers reported a fault" \
-    'program_log='"$scratch"'/ubsan.log; check_program_output; finish_checks x'
+    'check_program_output "'"$scratch"'/ubsan.log"; finish_checks x'
 expect "a sanitizer's report found while tearing down fails the test" 1 \
     "^FAIL: the program's sanitizers reported a fault" \
-    'printf "==1==ERROR: AddressSanitizer: x\n" >"'"$scratch"'/late.log"; program_log="'"$scratch"'/late.log"
-    on_exit stop_program; check one a a; finish_checks x'
+    'on_exit "check_program_output '"$scratch"'/asan.log"; check one a a; finish_checks x'
 
-# The AT-SPI driver's checks (without a bus: only the verdict is exercised).
+# The Python drives' checks.
 verdict() { # description, expected status, python statements
     local actual
-    /usr/bin/python3 -c "import sys; sys.path.insert(0, '$here')
-from atspi_driver import Checks
+    /usr/bin/python3 -c "import sys; sys.path.insert(0, '$here/harness')
+from checks import Checks
 checks = Checks()
 $3
 sys.exit(checks.verdict())" >"$scratch/py.log" 2>&1
@@ -88,16 +87,16 @@ sys.exit(checks.verdict())" >"$scratch/py.log" 2>&1
         echo "ok: $1"
     fi
 }
-verdict "driver: checks that hold pass" 0 'checks.equal("one", 1, 1)'
-verdict "driver: a check that does not hold fails" 1 'checks.equal("one", 1, 1); checks.equal("two", 1, 2)'
-verdict "driver: a step that could not be done fails" 1 'checks.equal("one", 1, 1); checks.failure("no window")'
-verdict "driver: checking nothing is no pass" 1 'pass'
-verdict "driver: eventually fails when the state never comes" 1 'checks.eventually("state", lambda: 1, 2, seconds=0.2)'
+verdict "drives: checks that hold pass" 0 'checks.equal("one", 1, 1)'
+verdict "drives: a check that does not hold fails" 1 'checks.equal("one", 1, 1); checks.equal("two", 1, 2)'
+verdict "drives: a step that could not be done fails" 1 'checks.equal("one", 1, 1); checks.failure("no window")'
+verdict "drives: checking nothing is no pass" 1 'pass'
+verdict "drives: eventually fails when the state never comes" 1 'checks.eventually("state", lambda: 1, 2, seconds=0.2)'
 
 # A drive run from a test's script adds its checks to the script's record.
 expect "a FAIL of a drive fails the script that ran it" 1 "^1 check\(s\) failed: x" \
-    'check one a a; /usr/bin/python3 -c "import sys; sys.path.insert(0, \"'"$here"'\")
-from atspi_driver import Checks
+    'check one a a; /usr/bin/python3 -c "import sys; sys.path.insert(0, \"'"$here"'/harness\")
+from checks import Checks
 Checks().failure(\"in the drive\")"; finish_checks x'
 
 if [ "$broken" -ne 0 ]; then

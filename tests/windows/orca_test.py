@@ -10,32 +10,30 @@ echoed as typed, the summary's frame before its print area), a step names uttera
 must come in order. A step may also name phrases that must not be said, judged once Orca has
 caught up, so that one said late is not taken for the next step's.
 
-Usage: orca_test.py ORCA_DEBUG_FILE, with Orca and the program running on the display
-(orca_test.sh starts them)."""
+Run by run_in_session --orca: an X display with Openbox, and Orca on a private session bus
+with its own accessibility bus, writing what it says to RENTAL_ORCA_TRANSCRIPT. The drive starts
+the program once Orca is on."""
 
+import os
 import re
 import subprocess
 import sys
 import time
 
-from atspi_driver import Checks
+from atspi_driver import Failure, active_x_window, start_program, wait_for, x_windows
+from checks import WAIT_SECONDS, Checks
+from expected import (
+    ANN,
+    BOB,
+    BUTTONS,
+    CUSTOMER,
+    DAYS_NOT_A_NUMBER,
+    FIELDS,
+    PRINT_AREA,
+    SUMMARY,
+)
 
-WAIT_SECONDS = 30  # generous: the machine may be loaded
 UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
-
-CALCULATED = "Daily charge 117, total mileage 150, mileage charge 52.5, total rental charge 169.5"
-ANN_RECORDED = (
-    "Customer Ann rented car # 7. Total Invoice: $ 169.5. Total daily rental income 117, "
-    "total mileage income 52.5, total rental income 169.5"
-)
-BOB_CALCULATED = "Daily charge 78, total mileage 0, mileage charge 0, total rental charge 78"
-BOB_RECORDED = (
-    "Customer Bob rented car # 12. Total Invoice: $ 78. Total daily rental income 195, "
-    "total mileage income 52.5, total rental income 247.5"
-)
-NOT_A_NUMBER = "Days rented is not a number. Type the number of days, for example 3."
-# The summary as it comes forward at Clear, its print area focused.
-SUMMARY_ACTIVE = ["Rental summary frame", "Recorded invoices label"]
 
 
 def normal(text):
@@ -159,67 +157,111 @@ BACK = key("shift+Tab")
 SPACE = key("space")
 
 
-def main(debug_file):
-    checks = Checks()
-    walk = Walk(Transcript(debug_file), checks)
+# What Orca says of a control or window as it comes into focus: its name and its role.
+def text(caption):
+    return f"{caption} text"
+
+
+def button(caption):
+    return f"{caption} push button"
+
+
+def frame(title):
+    return f"{title} frame"
+
+
+def selected(value):
+    return f"{value} selected"
+
+
+TAB_STOPS = [text(caption) for caption in FIELDS] + [button(caption) for caption in BUTTONS]
+CUSTOMER_ACTIVE = [frame(CUSTOMER), text(FIELDS[0])]
+# The summary as it comes forward at Clear, its print area focused.
+SUMMARY_ACTIVE = [frame(SUMMARY), f"{PRINT_AREA} label"]
+
+
+def type_rental(rental):
+    """The keys that type a rental from the name field by the tab order, ending on Calculate."""
+    keys = []
+    for caption in FIELDS:
+        if rental.text_of(caption):
+            keys.append(type_text(rental.text_of(caption)))
+        keys.append(TAB)
+    return keys
+
+
+def blind_clerk(walk, ann=ANN, bob=BOB):
+    """The walk: Ann's rental typed, fixed and recorded, then Bob's."""
+    days, start, end = (ann.text_of(caption) for caption in FIELDS[3:])
     # The program has started since Orca did, its customer window in front.
-    walk.step("start", [], in_order=["Customer Information Page frame", "Customer Name text"],
-              from_start=True)
+    walk.step("start", [], in_order=CUSTOMER_ACTIVE, from_start=True)
 
     # The tab order, all the way round, each stop named.
-    for stop in ["Customer Address text", "Car # text", "Days rented text",
-                 "Odometer beginning reading text", "Odometer ending reading text",
-                 "Calculate push button", "Clear push button", "Exit push button",
-                 "Customer Name text"]:
+    for stop in TAB_STOPS[1:] + TAB_STOPS[:1]:
         walk.step(f"Tab to {stop}", [TAB], say=[stop])
 
-    # Ann's rental, field by field.
-    for text, next_stop in [("Ann", "Customer Address text"), ("1 Road", "Car # text"),
-                            ("7", "Days rented text"), ("3", "Odometer beginning reading text"),
-                            ("12000", "Odometer ending reading text")]:
-        walk.step(f"type {text!r}, then Tab", [type_text(text), TAB], say=[next_stop])
-    walk.step("type '12150'", [type_text("12150")], in_order=list("12150"))
+    # Ann's rental, field by field, each key echoed.
+    for caption, next_stop in zip(FIELDS[:-1], TAB_STOPS[1:]):
+        typed = ann.text_of(caption)
+        walk.step(f"type {typed!r}, then Tab", [type_text(typed), TAB], say=[next_stop])
+    walk.step(f"type {end!r}", [type_text(end)], in_order=list(end))
 
     # Back into filled fields: each is heard whole, and leaving it says nothing of its selection.
     walk.step("back to the beginning reading", [BACK],
-              say=["Odometer beginning reading text", "12000 selected"], never=["unselected"])
-    walk.step("back to days rented", [BACK], say=["Days rented text", "3 selected"],
+              say=[TAB_STOPS[4], selected(start)], never=["unselected"])
+    walk.step("back to days rented", [BACK], say=[TAB_STOPS[3], selected(days)],
               never=["unselected"])
-    walk.step("on to the ending reading", [TAB, TAB],
-              say=["Odometer ending reading text", "12150 selected"],
-              never=["unselected", "1215 selected"])
+    walk.step("on to the ending reading", [TAB, TAB], say=[TAB_STOPS[5], selected(end)],
+              never=["unselected", selected(end[:-1])])  # not a character short
 
     # Calculate: the four figures with what each is, while the focus stays on the button.
-    walk.step("Tab to Calculate", [TAB], say=["Calculate push button"], never=["unselected"])
-    walk.step("Calculate", [SPACE], say=[CALCULATED])
+    walk.step("Tab to Calculate", [TAB], say=[TAB_STOPS[6]], never=["unselected"])
+    walk.step("Calculate", [SPACE], say=[ann.calculated()])
 
     # Letters for the days: the alert, then back in the field with its text to type over.
-    walk.step("back to days rented", [BACK, BACK, BACK], say=["Days rented text", "3 selected"])
+    walk.step("back to days rented", [BACK, BACK, BACK], say=[TAB_STOPS[3], selected(days)])
     walk.step("letters for the days, Calculate",
-              [type_text("abc"), TAB, TAB, TAB, SPACE], say=[NOT_A_NUMBER])
-    walk.step("close the message", [SPACE], say=["Days rented text", "abc selected"])
-    walk.step("the days fixed, Calculate", [type_text("3"), TAB, TAB, TAB, SPACE],
-              say=[CALCULATED])
+              [type_text("abc"), TAB, TAB, TAB, SPACE], say=[DAYS_NOT_A_NUMBER])
+    walk.step("close the message", [SPACE], say=[TAB_STOPS[3], selected("abc")])
+    walk.step("the days fixed, Calculate", [type_text(days), TAB, TAB, TAB, SPACE],
+              say=[ann.calculated()])
 
     # Clear: the summary comes forward and its new line and totals are heard.
-    walk.step("Clear", [TAB, SPACE], in_order=SUMMARY_ACTIVE, say=[ANN_RECORDED])
+    walk.step("Clear", [TAB, SPACE], in_order=SUMMARY_ACTIVE, say=[ann.recorded()])
 
     # Back to the customer window for the next rental, recorded too.
-    walk.step("back to the customer window", [key("alt+Tab")],
-              say=["Customer Information Page frame", "Customer Name text"])
-    walk.step("Bob's rental, Calculate",
-              [type_text("Bob"), TAB, TAB, type_text("12"), TAB, type_text("2"), TAB, TAB, TAB,
-               SPACE],
-              say=[BOB_CALCULATED])
-    walk.step("Clear", [TAB, SPACE], in_order=SUMMARY_ACTIVE, say=[BOB_RECORDED])
+    walk.step("back to the customer window", [key("alt+Tab")], in_order=CUSTOMER_ACTIVE)
+    walk.step("Bob's rental, Calculate", type_rental(bob) + [SPACE], say=[bob.calculated()])
+    walk.step("Clear", [TAB, SPACE], in_order=SUMMARY_ACTIVE, say=[bob.recorded()])
 
-    # Exit, from the customer window.
-    walk.step("back to the customer window", [key("alt+Tab")],
-              say=["Customer Information Page frame", "Customer Name text"])
-    walk.step("to Exit", [BACK], say=["Exit push button"])
-    key("space")()
+    # Back in the customer window, to Exit.
+    walk.step("back to the customer window", [key("alt+Tab")], in_order=CUSTOMER_ACTIVE)
+    walk.step("to Exit", [BACK], say=[TAB_STOPS[-1]])
+
+
+def main():
+    checks = Checks()
+    transcript = Transcript(os.environ["RENTAL_ORCA_TRANSCRIPT"])
+    program, _ = start_program()
+    try:
+        customer = wait_for("the customer window", lambda: (x_windows(CUSTOMER) or [None])[0])
+        subprocess.run(["xdotool", "windowactivate", "--sync", customer], timeout=WAIT_SECONDS)
+        wait_for("the customer window to be active", lambda: active_x_window() == customer)
+        blind_clerk(Walk(transcript, checks))
+        SPACE()  # Exit
+        try:
+            status = program.wait(timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            status = "still running"
+        checks.equal("Exit ends the program", status, 0)
+    except (Failure, subprocess.SubprocessError) as failure:
+        checks.failure(failure)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
     return checks.verdict()
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main())

@@ -1,23 +1,11 @@
-#!/usr/bin/env bash
+# shellcheck shell=bash disable=SC2154 # program, customer, window_manager... come from run_in_session
 # Windows that would not fit at their opening positions open where they fit whole, and stay
 # there: the program at twice the scale (QT_SCALE_FACTOR=2) on a 1280x1024 screen, where the
-# customer window reaches below the bottom edge and the summary past the right edge.
-#   small_screen_test.sh path/to/rental-counter [WINDOW_MANAGER]
+# customer window reaches below the bottom edge and the summary past the right edge. Run by
+#   run_in_session --wm openbox|icewm small_screen_test.sh
 # IceWM's taskbar makes the available area smaller than the screen.
-set -uo pipefail
-program=$1
-window_manager=${2:-openbox}
-harness=$(cd "$(dirname "$0")" && pwd)/harness
-for part in checks session window_queries clerk; do
-    # shellcheck source=/dev/null
-    source "$harness/$part.sh"
-done
-require_tools Xvfb xdotool xwininfo xprop
-on_exit stop_x_session
-on_exit stop_program
-start_x_session "$window_manager" 1280x1024 || give_up "no X session with $window_manager"
 read -r area_x area_y area_width area_height < <(work_area)
-echo "window manager: $window_manager, available area: $area_x $area_y $area_width $area_height"
+echo "available area: $area_x $area_y $area_width $area_height"
 
 # Where a frame stands along one axis, against where it was wanted: "at its place", or moved
 # only as far as the area's edge on the side it would have crossed ("against the far edge":
@@ -70,5 +58,3 @@ check_fits "customer window" "$customer" 20 118 "844 924" "at its place" "agains
 summary=$(record_ann "$customer") || give_up "the rental summary did not open"
 check_fits "summary window" "$summary" 880 346 "686 518" "against the far edge" "at its place"
 
-stop_program
-finish_checks "small-screen checks under $window_manager"

@@ -1,24 +1,13 @@
-#!/usr/bin/env bash
-# Both windows stay at their places under a real window manager on a private X server:
-#   window_manager_test.sh path/to/rental-counter WINDOW_MANAGER
-# WINDOW_MANAGER is one of openbox, kwin, mutter, xfwm4, metacity, icewm (see harness/session.sh).
+# shellcheck shell=bash disable=SC2154 # program, customer, window_manager... come from run_in_session
+# Both windows stay at their places under a real window manager, run by
+#   run_in_session --wm WINDOW_MANAGER window_manager_test.sh
+# with WINDOW_MANAGER one of openbox, kwin, mutter, xfwm4, metacity, icewm.
 # For each window: client size; the visible frame's top-left corner at the opening position;
-# a title-bar drag and a modifier drag leave it where it was; full screen on and off, and
-# maximize and restore where offered, bring it back to its place and size. Then Exit ends
-# the program. The rental is typed by the tab order, never by positions of controls.
-set -uo pipefail
-program=$1
-window_manager=$2
-harness=$(cd "$(dirname "$0")" && pwd)/harness
-for part in checks session window_queries clerk; do
-    # shellcheck source=/dev/null
-    source "$harness/$part.sh"
-done
-require_tools Xvfb xdotool xwininfo xprop wmctrl xmessage dbus-daemon
-on_exit stop_x_session
-on_exit stop_program
-start_x_session "$window_manager" || give_up "no X session with $window_manager"
-echo "window manager: $window_manager"
+# a title-bar drag and a modifier drag, which the window manager refuses (or, under KWin,
+# which the program undoes); full screen on and off, and maximize and restore where offered,
+# bring it back to its place and size. Then Exit ends the program. The rental is typed by the
+# tab order, never by positions of controls. Needs wmctrl and xmessage besides the session.
+require_tools wmctrl xmessage
 
 # The modifier key with which this window manager moves a window by any point of it
 # (Debian's KWin 5.27 takes Meta, as GNOME's window managers do).
@@ -141,5 +130,3 @@ press_focused_button # Exit
 wait_for_exit
 check "Exit ends the program" "$program_end" "ended with status 0"
 
-stop_program
-finish_checks "window checks under $window_manager"

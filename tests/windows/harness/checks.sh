@@ -19,7 +19,7 @@ checks_note() { # PASS or FAIL
 
 # How many checks passed (PASS) or failed (FAIL) so far, wherever they ran.
 checks_count() {
-    grep -c -x "$1" "/dev/fd/$checks_record"
+    grep -c -x "$1" "/dev/fd/$checks_record" || true # a count of 0 is no error
 }
 
 # Fails the test at once when one of the tools is not installed.

@@ -1,49 +1,60 @@
 # shellcheck shell=bash
 # The clerk's steps: start the program, type a rental through the keyboard's tab order (never
-# by pixel positions of controls), press buttons, drag windows, end the program. Needs
-# xdotool. Uses checks.sh and window_queries.sh.
+# by pixel positions of controls), press buttons, drag and move windows (checking that each
+# move happened before it checks where the window ends), end the program. Needs xdotool and
+# x11-utils. Uses checks.sh and window_queries.sh.
 
-# The program under test ($program), once start_program has started it.
+# The program under test ($program). start_program sets program_pid (and customer) for the
+# latest start; each start's output goes to a log of its own in the folder of program logs
+# (RENTAL_PROGRAM_LOGS, which run_in_session scans for sanitizers' reports at the end).
 program_pid=""
-program_log=""
+program_pids=()
+
+# Prints the name of a new file for a program's output.
+new_program_log() {
+    mktemp "${RENTAL_PROGRAM_LOGS:-${x_session_dir:-${TMPDIR:-/tmp}}}/program.XXXXXX.log"
+}
 
 # Starts $program on the test's X server with the tests' locale, and any VAR=value settings
 # given; waits for the customer information window and sets customer to it. Fails (and
 # returns non-zero) when it does not open.
 start_program() {
-    program_log=$(mktemp)
-    env LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$@" "$program" >"$program_log" 2>&1 &
+    local log
+    log=$(new_program_log)
+    env LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb "$@" "$program" >"$log" 2>&1 &
     program_pid=$!
+    program_pids+=("$program_pid")
     customer=$(wait_for_window "Customer Information Page") && return 0
     fail "the customer information window did not open"
-    cat "$program_log"
+    cat "$log"
     return 1
 }
 
-# A failure when the sanitizers reported a fault in the program's output, which is shown then
-# (or when "show" is given); the output goes with it.
-check_program_output() { # [show]
-    [ -n "$program_log" ] || return 0
-    if grep -q -E 'ERROR: [A-Za-z]+Sanitizer|runtime error:|SUMMARY: [A-Za-z]+Sanitizer' \
-        "$program_log"; then
-        fail "the program's sanitizers reported a fault:"
-        cat "$program_log"
-    elif [ "${1:-}" == show ]; then
-        echo "--- the program's output"
-        cat "$program_log"
-    fi
-    rm -f "$program_log"
-    program_log=""
+# A failure when the sanitizers reported a fault in a program's output (a log), naming the
+# first line of the report.
+check_program_output() { # log
+    local report
+    report=$(grep -m 1 -E 'ERROR: [A-Za-z]+Sanitizer|runtime error:|SUMMARY: [A-Za-z]+Sanitizer' "$1")
+    [ -z "$report" ] || fail "the program's sanitizers reported a fault: $report"
 }
 
-# Ends the program if it still runs (its status is of no interest then) and checks its output.
+# Ends the latest program if it still runs (its status is of no interest then).
 stop_program() {
     if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
         kill "$program_pid" 2>/dev/null || true
         wait "$program_pid" 2>/dev/null || true
     fi
     program_pid=""
-    check_program_output
+}
+
+# Ends every program start_program started that still runs.
+stop_programs() {
+    local pid
+    for pid in "${program_pids[@]}"; do
+        program_pid=$pid
+        stop_program
+    done
+    program_pids=()
 }
 
 program_has_ended() {
@@ -51,27 +62,13 @@ program_has_ended() {
 }
 
 # Waits up to 10 seconds for the program to end by itself; sets program_end to how it ended
-# ("ended with status N" or "still running") and checks its output.
+# ("ended with status N" or "still running").
 wait_for_exit() {
     program_end="still running"
     wait_until 10 program_has_ended || return 0
     wait "$program_pid"
     program_end="ended with status $?"
     program_pid=""
-    check_program_output
-}
-
-# Runs one of the Python AT-SPI drives against $program, which the drive starts and ends itself,
-# its output into program_log: one check for the drive as a whole; non-zero when it failed.
-# check_program_output then judges the program's output.
-run_atspi_drive() { # description, drive script, arguments...
-    local description=$1 script=$2
-    shift 2
-    program_log=$(mktemp)
-    /usr/bin/python3 -u "$script" "$program" "$program_log" "$@"
-    local status=$?
-    check "$description" "$status" 0
-    return "$status"
 }
 
 # The customer information window is driven by its tab order: focus starts in the customer
