@@ -55,7 +55,7 @@ finish() {
     fi
     rm -rf "$scratch"
 }
-trap finish EXIT
+on_exit finish
 
 # No tag at all, not even an informational or a pedantic one.
 lintian_status=0

@@ -7,59 +7,52 @@ reader hears (a name change for every figure written, the inserted summary line)
 of a failure message and where the focus goes afterwards. Events are counted from a mark
 taken before each step.
 
-Usage: atspi_test.py path/to/rental-counter [LOG], on a D-Bus session with an accessibility bus
-and an X display (atspi_test.sh sets both up).
+Run by run_in_session --a11y, which gives it an X display with Openbox and an accessibility
+bus on a private session bus.
 """
 
 import subprocess
 import sys
 
 import pyatspi
-
 from atspi_driver import (
-    CUSTOMER,
-    RENTAL,
-    SUMMARY,
-    SUMMARY_LINE,
-    WAIT_SECONDS,
-    Failure,
     relation_targets,
     run_drive,
     selected,
     text_of,
     wait_for,
 )
+from checks import WAIT_SECONDS
+from expected import (
+    ANN,
+    CUSTOMER,
+    DAYS_NOT_A_NUMBER,
+    FIELDS,
+    NOTHING_CALCULATED,
+    PRINT_AREA,
+    READINGS_TOO_LARGE,
+    RESULTS,
+    SUMMARY,
+    TOTALS,
+)
 
 # The figures a screen reader reads: window, the caption that labels and describes the
-# figure, its reading after Calculate (3 days, 12000 to 12150) and after Clear.
-# fmt: off
-FIGURES = [
-    (CUSTOMER, "Daily Charge ($39 per day)",      "117",   ""),
-    (CUSTOMER, "Total mileage",                   "150",   ""),
-    (CUSTOMER, "Mileage charge ($0.35 per mile)", "52.5",  ""),
-    (CUSTOMER, "Total rental charge",             "169.5", ""),
-    (SUMMARY,  "Total Daily Rental Income",       None,    "117"),
-    (SUMMARY,  "Total Mileage Income",            None,    "52.5"),
-    (SUMMARY,  "Total Rental Income",             None,    "169.5"),
-]
+# figure, its reading after Ann's Calculate and after Clear.
+FIGURES = [(window, caption, figure, "") for (window, caption), figure in zip(RESULTS, ANN.results)]
+FIGURES += [(window, caption, None, total) for (window, caption), total in zip(TOTALS, ANN.totals)]
 
 # Failures: what the clerk types (field caption: text), the button pressed, the alert's
 # message, and the control that has the focus once the alert is closed (role, name), with
 # its text selected when it is a field.
+# fmt: off
 FAILURES = [
     ("days rented not a number",
-     {"Days rented": "x"}, "Calculate",
-     "Days rented is not a number. Type the number of days, for example 3.",
-     ("text", "Days rented")),
+     {"Days rented": "x"}, "Calculate", DAYS_NOT_A_NUMBER, ("text", "Days rented")),
     ("odometer readings too large",
-     {"Days rented": "3", "Odometer beginning reading": "1e400"}, "Calculate",
-     "The odometer readings are too large to work out the mileage. "
-     "Check the beginning and ending readings.",
+     {"Days rented": "3", "Odometer beginning reading": "1e400"}, "Calculate", READINGS_TOO_LARGE,
      ("text", "Odometer beginning reading")),
     ("no calculated invoice yet",
-     {}, "Clear",
-     "There is no calculated invoice to record yet. Press Calculate first.",
-     ("push button", "Calculate")),
+     {}, "Clear", NOTHING_CALCULATED, ("push button", "Calculate")),
 ]
 # fmt: on
 
@@ -104,19 +97,14 @@ def customer_figures(reader):
 
 def check_start(reader, checks, customer):
     checks.equal("customer window role", customer.getRoleName(), "frame")
-    checks.eventually("focus at start", reader.focused, ("text", "Customer Name"))
-    for caption in RENTAL:
+    checks.eventually("focus at start", lambda: reader.focused(since=0), ("text", FIELDS[0]))
+    for caption in FIELDS:
         checks.equal(
             f"field {caption} labelled by its caption",
             relation_targets(reader.field(caption), pyatspi.RELATION_LABELLED_BY),
             [caption],
         )
     checks.equal("figures empty before Calculate", customer_figures(reader), [""] * 4)
-
-
-CALCULATED = "Daily charge 117, total mileage 150, mileage charge 52.5, total rental charge 169.5"
-RECORDED = ("Customer Ann rented car # 7.  Total Invoice: $ 169.5. Total daily rental income 117, "
-            "total mileage income 52.5, total rental income 169.5")
 
 
 def check_calculate(reader, checks, customer):
@@ -135,7 +123,7 @@ def check_calculate(reader, checks, customer):
         checks.eventually(
             f"{press} has the four figures spoken",
             lambda: reader.announcements("Calculate", since=mark),
-            [CALCULATED],
+            [ANN.calculated()],
         )
     check_figure_labels(reader, checks, CUSTOMER, "Calculate")
 
@@ -145,9 +133,10 @@ def check_failure(reader, checks, customer, failure):
     figures_before = customer_figures(reader)
     for caption, text in typed.items():
         reader.type_into(caption, text)
+    mark = reader.mark()
     reader.press(customer, button)
     close_alert(reader, checks, message)
-    checks.eventually(f"{case}: focus after the alert", reader.focused, focus)
+    checks.eventually(f"{case}: focus after the alert", lambda: reader.focused(mark), focus)
     if focus[0] == "text":
         field = reader.field(focus[1])
         checks.equal(f"{case}: the text is selected", selected(field), (0, len(text_of(field))))
@@ -160,7 +149,7 @@ def check_clear(reader, checks, customer):
     reader.press(customer, "Calculate")
     wait_for(
         "the Calculate before Clear",
-        lambda: reader.name_changes("Total rental charge", since=mark) == ["169.5"],
+        lambda: reader.name_changes(RESULTS[3][1], since=mark) == [ANN.results[3]],
     )
     mark = reader.mark()
     reader.press(customer, "Clear")
@@ -173,16 +162,16 @@ def check_clear(reader, checks, customer):
         True,
     )
     area = reader.print_area()
-    checks.eventually("print area text", lambda: text_of(area), SUMMARY_LINE)
+    checks.eventually("print area text", lambda: text_of(area), ANN.printed())
     checks.eventually(
         "print area announces the inserted line",
-        lambda: reader.insertions("Recorded invoices", since=mark),
-        [SUMMARY_LINE],
+        lambda: reader.insertions(PRINT_AREA, since=mark),
+        [ANN.printed()],
     )
     checks.eventually(
         "the summary has the new line and totals spoken once it is active",
-        lambda: reader.announcements("Recorded invoices", since=mark),
-        [RECORDED],
+        lambda: reader.announcements(PRINT_AREA, since=mark),
+        [ANN.recorded()],
     )
     for _, caption, _, after_clear in FIGURES:
         checks.eventually(
@@ -195,6 +184,7 @@ def check_clear(reader, checks, customer):
 
     # Back in the customer window (the window manager activates it, as a click on it
     # would), the clerk starts the next rental with its name.
+    mark = reader.mark()
     subprocess.run(
         ["xdotool", "search", "--onlyvisible", "--name", f"^{CUSTOMER}$"]
         + ["windowactivate", "--sync"],
@@ -207,7 +197,9 @@ def check_clear(reader, checks, customer):
         True,
     )
     checks.eventually(
-        "focus when the clerk comes back after Clear", reader.focused, ("text", "Customer Name")
+        "focus when the clerk comes back after Clear",
+        lambda: reader.focused(mark),
+        ("text", FIELDS[0]),
     )
 
 
@@ -224,4 +216,4 @@ def walk(reader, checks):
 
 
 if __name__ == "__main__":
-    sys.exit(run_drive(walk, sys.argv[1], log=sys.argv[2] if len(sys.argv) > 2 else None))
+    sys.exit(run_drive(walk))

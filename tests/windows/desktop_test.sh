@@ -1,17 +1,7 @@
-#!/usr/bin/env bash
-# Drives the built program from outside on a private X server with Openbox, as a clerk
-# would, by the keyboard's tab order: desktop_test.sh path/to/rental-counter.
-# Needs Xvfb, openbox, xdotool, x11-utils.
-set -uo pipefail
-program=$1
-harness=$(cd "$(dirname "$0")" && pwd)/harness
-for part in checks session window_queries clerk; do
-    # shellcheck source=/dev/null
-    source "$harness/$part.sh"
-done
-require_tools Xvfb openbox xdotool xwininfo xprop
-trap 'stop_program; stop_x_session' EXIT
-start_x_session || give_up "no X session with Openbox"
+# shellcheck shell=bash disable=SC2154 # program, customer, window_manager... come from run_in_session
+# The built program driven from outside as a clerk would, by the keyboard's tab order, under
+# Openbox: both windows at their places and held there, Exit, and closing the windows one by
+# one. Run by run_in_session (--wm openbox).
 
 close_with_window_manager() { # Openbox closes the active window on Alt+F4
     activate_window "$1" || echo "NOTE: window $1 did not become active"
@@ -26,20 +16,16 @@ check_eventually "customer window frame position and client size" "10 59 422 462
 check "customer window forbids moving (_MOTIF_WM_HINTS functions)" \
     "$(xprop -id "$customer" _MOTIF_WM_HINTS | sed -n 's/.*= *//p' | cut -d, -f2 | tr -d ' ')" \
     "0x3a"
-drag_title_bar "$customer"
-check "customer window stays after a title-bar drag" \
-    "$(steady_placement "$customer" "10 59 422 462")" "10 59 422 462"
-xdotool windowmove "$customer" 300 300
-check_eventually "customer window is put back after a move by request" "10 59 422 462" \
-    window_placement "$customer"
+check "customer window: Openbox may not move it (_NET_WM_ALLOWED_ACTIONS)" \
+    "$(allowed_actions "$customer" | grep -c -x _NET_WM_ACTION_MOVE)" 0
+check_drag "customer window, title-bar drag" "$customer" "10 59 422 462" title refused
+check_move_by_request "customer window, a move by request" "$customer" "10 59 422 462" 1200 900
 
 summary=$(record_ann "$customer") || give_up "the rental summary did not open"
 check_eventually "summary window frame position and client size" "440 173 343 259" \
     window_placement "$summary"
 check_eventually "summary window is active after Clear" "$summary" xdotool getactivewindow
-drag_title_bar "$summary"
-check "summary window stays after a title-bar drag" \
-    "$(steady_placement "$summary" "440 173 343 259")" "440 173 343 259"
+check_drag "summary window, title-bar drag" "$summary" "440 173 343 259" title refused
 
 activate_window "$customer" || echo "NOTE: the customer window did not become active"
 customer_tab name exit
@@ -51,12 +37,13 @@ check "Exit ends the program" "$program_end" "ended with status 0"
 start_program || give_up "the program did not start a second time"
 summary=$(record_ann "$customer") || give_up "the rental summary did not open"
 close_with_window_manager "$customer"
-check "closing the customer window leaves the program running" "$(kill -0 "$program_pid" &&
-    echo running)" "running"
-check "the summary stays open" "$(windows_titled 'Rental summary')" "$summary"
+# Read once the program has had its time to react: a quit a moment after the close must show.
+program_and_summary() {
+    echo "$(program_has_ended && echo ended || echo running), summary $(windows_titled 'Rental summary')"
+}
+check_stays "closing the customer window leaves the program running with the summary open" 1 \
+    "running, summary $summary" program_and_summary
 close_with_window_manager "$summary"
 wait_for_exit
 check "closing both windows ends the program" "$program_end" "ended with status 0"
 
-stop_program
-finish_checks "desktop checks"

@@ -38,27 +38,43 @@ expect "give_up ends the test at once" 1 "^FAIL: no window" \
 expect "a missing tool fails the test" 1 "^FAIL: no-such-tool-here is not installed" \
     'require_tools bash no-such-tool-here'
 expect "wait_until gives up and says so" 0 "^gave up" \
-    'wait_until 1 false || echo "gave up"'
+    'wait_until 1 false || echo "gave up"; check x a a; finish_checks x'
 expect "wait_until ends when the condition holds" 0 "^held" \
-    'touch "'"$scratch"'/flag"; wait_until 5 test -e "'"$scratch"'/flag" && echo held'
+    'touch "'"$scratch"'/flag"; wait_until 5 test -e "'"$scratch"'/flag" && echo held; check x a a; finish_checks x'
 expect "check_eventually fails when the state never comes" 1 "^FAIL: state: got 'a', expected 'b'" \
     'check_seconds=1; check_eventually state b echo a; finish_checks x'
 expect "check_eventually passes once the state comes" 0 "^PASS: state" \
     'check_eventually state a echo a; finish_checks x'
+expect "check_stays fails when the state changes within the time" 1 \
+    "^FAIL: lasting \(held for 1 s\): got 'b, not held for 1 s', expected 'a'" \
+    'check_seconds=2; rm -f "'"$scratch"'/went"; state() { [ -e "'"$scratch"'/went" ] && echo b || echo a; }
+    (sleep 0.5; touch "'"$scratch"'/went") & check_stays lasting 1 a state; finish_checks x'
+expect "check_stays passes once the state has held" 0 "^PASS: lasting \(held for 0.5 s\)" \
+    'check_stays lasting 0.5 a echo a; finish_checks x'
+expect "a FAIL printed while tearing down fails the test" 1 "^1 check\(s\) failed: x" \
+    'on_exit "fail late"; check one a a; finish_checks x'
+expect "a FAIL printed in a subshell fails the test" 1 "^1 check\(s\) failed: x" \
+    'inside=$(fail "in a subshell"); check one a a; finish_checks x'
+expect "a test that ends before finishing its checks fails" 1 \
+    "^FAIL: the test ended \(status 0\) before it had finished its checks" \
+    'check one a a; exit 0'
 printf '=================\n==1==ERROR: AddressSanitizer: heap-use-after-free\n' >"$scratch/asan.log"
 expect "a sanitizer's report in the program's output fails the test" 1 \
     "^FAIL: the program's sanitizers reported a fault" \
-    'program_log='"$scratch"'/asan.log; check_program_output; finish_checks x'
+    'check_program_output "'"$scratch"'/asan.log"; finish_checks x'
 printf 'x.cpp:3:5: runtime error: signed integer overflow\n' >"$scratch/ubsan.log"
 expect "an undefined-behaviour report fails the test too" 1 \
     "^FAIL: the program's sanitizers reported a fault" \
-    'program_log='"$scratch"'/ubsan.log; check_program_output; finish_checks x'
+    'check_program_output "'"$scratch"'/ubsan.log"; finish_checks x'
+expect "a sanitizer's report found while tearing down fails the test" 1 \
+    "^FAIL: the program's sanitizers reported a fault" \
+    'on_exit "check_program_output '"$scratch"'/asan.log"; check one a a; finish_checks x'
 
-# The AT-SPI driver's checks (without a bus: only the verdict is exercised).
+# The Python drives' checks.
 verdict() { # description, expected status, python statements
     local actual
-    /usr/bin/python3 -c "import sys; sys.path.insert(0, '$here')
-from atspi_driver import Checks
+    /usr/bin/python3 -c "import sys; sys.path.insert(0, '$here/harness')
+from checks import Checks
 checks = Checks()
 $3
 sys.exit(checks.verdict())" >"$scratch/py.log" 2>&1
@@ -71,11 +87,17 @@ sys.exit(checks.verdict())" >"$scratch/py.log" 2>&1
         echo "ok: $1"
     fi
 }
-verdict "driver: checks that hold pass" 0 'checks.equal("one", 1, 1)'
-verdict "driver: a check that does not hold fails" 1 'checks.equal("one", 1, 1); checks.equal("two", 1, 2)'
-verdict "driver: a step that could not be done fails" 1 'checks.equal("one", 1, 1); checks.failure("no window")'
-verdict "driver: checking nothing is no pass" 1 'pass'
-verdict "driver: eventually fails when the state never comes" 1 'checks.eventually("state", lambda: 1, 2, seconds=0.2)'
+verdict "drives: checks that hold pass" 0 'checks.equal("one", 1, 1)'
+verdict "drives: a check that does not hold fails" 1 'checks.equal("one", 1, 1); checks.equal("two", 1, 2)'
+verdict "drives: a step that could not be done fails" 1 'checks.equal("one", 1, 1); checks.failure("no window")'
+verdict "drives: checking nothing is no pass" 1 'pass'
+verdict "drives: eventually fails when the state never comes" 1 'checks.eventually("state", lambda: 1, 2, seconds=0.2)'
+
+# A drive run from a test's script adds its checks to the script's record.
+expect "a FAIL of a drive fails the script that ran it" 1 "^1 check\(s\) failed: x" \
+    'check one a a; /usr/bin/python3 -c "import sys; sys.path.insert(0, \"'"$here"'/harness\")
+from checks import Checks
+Checks().failure(\"in the drive\")"; finish_checks x'
 
 if [ "$broken" -ne 0 ]; then
     echo "FAIL: $broken harness behaviour(s) broken"

@@ -4,31 +4,36 @@ Orca (Debian's screen reader) listening; every step must make Orca say its phras
 
 Orca writes each utterance to its debug file (orca_run.py); a step takes a mark in that
 transcript, presses its keys (xdotool) and waits until each of its phrases has been said
-since the mark, in any order: the order of Orca's events varies from run to run, so no step
-compares whole transcripts. A step may also name phrases that must not be said.
+since the mark, as words of their own, in any order: the order of Orca's events varies from
+run to run, so no step compares whole transcripts; where the order is the point (the keys
+echoed as typed, the summary's frame before its print area), a step names utterances that
+must come in order. A step may also name phrases that must not be said, judged once Orca has
+caught up, so that one said late is not taken for the next step's.
 
-Usage: orca_test.py ORCA_DEBUG_FILE, with Orca and the program running on the display
-(orca_test.sh starts them)."""
+Run by run_in_session --orca: an X display with Openbox, and Orca on a private session bus
+with its own accessibility bus, writing what it says to RENTAL_ORCA_TRANSCRIPT. The drive starts
+the program once Orca is on."""
 
+import os
 import re
 import subprocess
 import sys
 import time
 
-WAIT_SECONDS = 30  # generous: the machine may be loaded
-UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
+from atspi_driver import Failure, active_x_window, start_program, wait_for, x_windows
+from checks import WAIT_SECONDS, Checks
+from expected import (
+    ANN,
+    BOB,
+    BUTTONS,
+    CUSTOMER,
+    DAYS_NOT_A_NUMBER,
+    FIELDS,
+    PRINT_AREA,
+    SUMMARY,
+)
 
-CALCULATED = "Daily charge 117, total mileage 150, mileage charge 52.5, total rental charge 169.5"
-ANN_RECORDED = (
-    "Customer Ann rented car # 7. Total Invoice: $ 169.5. Total daily rental income 117, "
-    "total mileage income 52.5, total rental income 169.5"
-)
-BOB_CALCULATED = "Daily charge 78, total mileage 0, mileage charge 0, total rental charge 78"
-BOB_RECORDED = (
-    "Customer Bob rented car # 12. Total Invoice: $ 78. Total daily rental income 195, "
-    "total mileage income 52.5, total rental income 247.5"
-)
-NOT_A_NUMBER = "Days rented is not a number. Type the number of days, for example 3."
+UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 
 
 def normal(text):
@@ -37,15 +42,21 @@ def normal(text):
 
 
 class Transcript:
-    """What Orca has said, read from its debug file as it grows."""
+    """What Orca has said, read from its debug file as it grows, and when Orca last wrote to
+    it: Orca writes a line for every event it handles, so a file that stopped growing is an
+    Orca that has caught up."""
 
     def __init__(self, path):
         self.file = open(path, encoding="utf-8", errors="replace")
         self.pending = ""
         self.said = []
+        self.last_growth = time.monotonic()
 
     def update(self):
-        self.pending += self.file.read()
+        more = self.file.read()
+        if more:
+            self.last_growth = time.monotonic()
+        self.pending += more
         *lines, self.pending = self.pending.split("\n")
         for line in lines:
             found = UTTERANCE.search(line)
@@ -60,56 +71,73 @@ class Transcript:
         self.update()
         return self.said[mark:]
 
+    def quiet_for(self, seconds):
+        self.update()
+        return time.monotonic() - self.last_growth >= seconds
+
 
 def heard(utterances, phrase):
-    return any(normal(phrase) in utterance for utterance in utterances)
+    """Whether an utterance holds the phrase as words of its own: "0" is not heard in
+    "12000 selected", nor "1215 selected" in "12150 selected"."""
+    pattern = re.compile(r"(?<!\w)" + re.escape(normal(phrase)) + r"(?!\w)")
+    return any(pattern.search(utterance) for utterance in utterances)
+
+
+def heard_in_order(utterances, wanted):
+    """Whether the wanted utterances were each said whole (but for the full stop Orca may
+    add), in this order, with anything between them."""
+    position = 0
+    for utterance in utterances:
+        if position < len(wanted) and utterance.rstrip(".") == normal(wanted[position]).rstrip("."):
+            position += 1
+    return position == len(wanted)
+
+
+# How long Orca's debug file must stay unchanged after a step before what was said in the
+# step is judged: a phrase that must not be said may come after the wanted ones.
+SETTLE_SECONDS = 0.5
 
 
 class Walk:
-    def __init__(self, transcript):
+    """The steps of the walk, each judged by the shared checks of the drives."""
+
+    def __init__(self, transcript, checks):
         self.transcript = transcript
-        self.passed = 0
-        self.failed = 0
+        self.checks = checks
 
-    def result(self, ok, text):
-        if ok:
-            self.passed += 1
-            print(f"PASS: {text}")
-        else:
-            self.failed += 1
-            print(f"FAIL: {text}")
-
-    def step(self, name, keys, say=(), never=(), never_alone=(), from_start=False):
+    def step(self, name, keys, say=(), in_order=(), never=(), from_start=False):
         """Presses the keys, then waits until every phrase of say was heard since the mark (or
-        since Orca started); none of never may be heard in a phrase, nor an utterance be
-        exactly one of never_alone."""
-        failed_before = self.failed
+        since Orca started), and the utterances of in_order were said whole in that order; then
+        until Orca has caught up, and none of never may have been heard."""
+        failed_before = self.checks.failed
         mark = 0 if from_start else self.transcript.mark()
         for key in keys:
             key()
         deadline = time.monotonic() + WAIT_SECONDS
-        while True:
-            utterances = self.transcript.since(mark)
-            if all(heard(utterances, phrase) for phrase in say):
-                break
-            if time.monotonic() > deadline:
-                break
-            time.sleep(0.05)
-        for phrase in say:
-            self.result(heard(utterances, phrase), f"{name}: heard {phrase!r}")
-        for phrase in never:
-            self.result(not heard(utterances, phrase), f"{name}: no {phrase!r}")
-        for alone in never_alone:
-            self.result(
-                all(utterance.rstrip(".") != alone for utterance in utterances),
-                f"{name}: no {alone!r} on its own",
-            )
-        if self.failed > failed_before:
-            print(f"    heard in this step: {utterances}")
 
-    def verdict(self):
-        print(f"{self.passed} passed, {self.failed} failed")
-        return 0 if self.failed == 0 and self.passed > 0 else 1
+        def all_heard():
+            utterances = self.transcript.since(mark)
+            return all(heard(utterances, phrase) for phrase in say) and heard_in_order(
+                utterances, in_order
+            )
+
+        while not all_heard() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        while not self.transcript.quiet_for(SETTLE_SECONDS) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        utterances = self.transcript.since(mark)
+        for phrase in say:
+            self.checks.equal(f"{name}: heard {phrase!r}", heard(utterances, phrase), True)
+        if in_order:
+            self.checks.equal(
+                f"{name}: heard {' then '.join(map(repr, in_order))}",
+                heard_in_order(utterances, in_order),
+                True,
+            )
+        for phrase in never:
+            self.checks.equal(f"{name}: no {phrase!r}", heard(utterances, phrase), False)
+        if self.checks.failed > failed_before:
+            print(f"    heard in this step: {utterances}")
 
 
 def xdotool(*arguments):
@@ -129,66 +157,111 @@ BACK = key("shift+Tab")
 SPACE = key("space")
 
 
-def main(debug_file):
-    walk = Walk(Transcript(debug_file))
+# What Orca says of a control or window as it comes into focus: its name and its role.
+def text(caption):
+    return f"{caption} text"
+
+
+def button(caption):
+    return f"{caption} push button"
+
+
+def frame(title):
+    return f"{title} frame"
+
+
+def selected(value):
+    return f"{value} selected"
+
+
+TAB_STOPS = [text(caption) for caption in FIELDS] + [button(caption) for caption in BUTTONS]
+CUSTOMER_ACTIVE = [frame(CUSTOMER), text(FIELDS[0])]
+# The summary as it comes forward at Clear, its print area focused.
+SUMMARY_ACTIVE = [frame(SUMMARY), f"{PRINT_AREA} label"]
+
+
+def type_rental(rental):
+    """The keys that type a rental from the name field by the tab order, ending on Calculate."""
+    keys = []
+    for caption in FIELDS:
+        if rental.text_of(caption):
+            keys.append(type_text(rental.text_of(caption)))
+        keys.append(TAB)
+    return keys
+
+
+def blind_clerk(walk, ann=ANN, bob=BOB):
+    """The walk: Ann's rental typed, fixed and recorded, then Bob's."""
+    days, start, end = (ann.text_of(caption) for caption in FIELDS[3:])
     # The program has started since Orca did, its customer window in front.
-    walk.step("start", [], say=["Customer Information Page frame", "Customer Name text"],
-              from_start=True)
+    walk.step("start", [], in_order=CUSTOMER_ACTIVE, from_start=True)
 
     # The tab order, all the way round, each stop named.
-    for stop in ["Customer Address text", "Car # text", "Days rented text",
-                 "Odometer beginning reading text", "Odometer ending reading text",
-                 "Calculate push button", "Clear push button", "Exit push button",
-                 "Customer Name text"]:
+    for stop in TAB_STOPS[1:] + TAB_STOPS[:1]:
         walk.step(f"Tab to {stop}", [TAB], say=[stop])
 
-    # Ann's rental, field by field.
-    for text, next_stop in [("Ann", "Customer Address text"), ("1 Road", "Car # text"),
-                            ("7", "Days rented text"), ("3", "Odometer beginning reading text"),
-                            ("12000", "Odometer ending reading text")]:
-        walk.step(f"type {text!r}, then Tab", [type_text(text), TAB], say=[next_stop])
-    walk.step("type '12150'", [type_text("12150")], say=["0"])
+    # Ann's rental, field by field, each key echoed.
+    for caption, next_stop in zip(FIELDS[:-1], TAB_STOPS[1:]):
+        typed = ann.text_of(caption)
+        walk.step(f"type {typed!r}, then Tab", [type_text(typed), TAB], say=[next_stop])
+    walk.step(f"type {end!r}", [type_text(end)], in_order=list(end))
 
     # Back into filled fields: each is heard whole, and leaving it says nothing of its selection.
     walk.step("back to the beginning reading", [BACK],
-              say=["Odometer beginning reading text", "12000 selected"], never=["unselected"])
-    walk.step("back to days rented", [BACK], say=["Days rented text", "3 selected"],
+              say=[TAB_STOPS[4], selected(start)], never=["unselected"])
+    walk.step("back to days rented", [BACK], say=[TAB_STOPS[3], selected(days)],
               never=["unselected"])
-    walk.step("on to the ending reading", [TAB, TAB],
-              say=["Odometer ending reading text", "12150 selected"], never=["unselected"],
-              never_alone=["1215 selected"])
+    walk.step("on to the ending reading", [TAB, TAB], say=[TAB_STOPS[5], selected(end)],
+              never=["unselected", selected(end[:-1])])  # not a character short
 
     # Calculate: the four figures with what each is, while the focus stays on the button.
-    walk.step("Tab to Calculate", [TAB], say=["Calculate push button"], never=["unselected"])
-    walk.step("Calculate", [SPACE], say=[CALCULATED])
+    walk.step("Tab to Calculate", [TAB], say=[TAB_STOPS[6]], never=["unselected"])
+    walk.step("Calculate", [SPACE], say=[ann.calculated()])
 
     # Letters for the days: the alert, then back in the field with its text to type over.
-    walk.step("back to days rented", [BACK, BACK, BACK], say=["Days rented text", "3 selected"])
+    walk.step("back to days rented", [BACK, BACK, BACK], say=[TAB_STOPS[3], selected(days)])
     walk.step("letters for the days, Calculate",
-              [type_text("abc"), TAB, TAB, TAB, SPACE], say=[NOT_A_NUMBER])
-    walk.step("close the message", [SPACE], say=["Days rented text", "abc selected"])
-    walk.step("the days fixed, Calculate", [type_text("3"), TAB, TAB, TAB, SPACE],
-              say=[CALCULATED])
+              [type_text("abc"), TAB, TAB, TAB, SPACE], say=[DAYS_NOT_A_NUMBER])
+    walk.step("close the message", [SPACE], say=[TAB_STOPS[3], selected("abc")])
+    walk.step("the days fixed, Calculate", [type_text(days), TAB, TAB, TAB, SPACE],
+              say=[ann.calculated()])
 
     # Clear: the summary comes forward and its new line and totals are heard.
-    walk.step("Clear", [TAB, SPACE], say=["Rental summary frame", ANN_RECORDED])
+    walk.step("Clear", [TAB, SPACE], in_order=SUMMARY_ACTIVE, say=[ann.recorded()])
 
     # Back to the customer window for the next rental, recorded too.
-    walk.step("back to the customer window", [key("alt+Tab")],
-              say=["Customer Information Page frame", "Customer Name text"])
-    walk.step("Bob's rental, Calculate",
-              [type_text("Bob"), TAB, TAB, type_text("12"), TAB, type_text("2"), TAB, TAB, TAB,
-               SPACE],
-              say=[BOB_CALCULATED])
-    walk.step("Clear", [TAB, SPACE], say=["Rental summary frame", BOB_RECORDED])
+    walk.step("back to the customer window", [key("alt+Tab")], in_order=CUSTOMER_ACTIVE)
+    walk.step("Bob's rental, Calculate", type_rental(bob) + [SPACE], say=[bob.calculated()])
+    walk.step("Clear", [TAB, SPACE], in_order=SUMMARY_ACTIVE, say=[bob.recorded()])
 
-    # Exit, from the customer window.
-    walk.step("back to the customer window", [key("alt+Tab")],
-              say=["Customer Information Page frame", "Customer Name text"])
-    walk.step("to Exit", [BACK], say=["Exit push button"])
-    key("space")()
-    return walk.verdict()
+    # Back in the customer window, to Exit.
+    walk.step("back to the customer window", [key("alt+Tab")], in_order=CUSTOMER_ACTIVE)
+    walk.step("to Exit", [BACK], say=[TAB_STOPS[-1]])
+
+
+def main():
+    checks = Checks()
+    transcript = Transcript(os.environ["RENTAL_ORCA_TRANSCRIPT"])
+    program, _ = start_program()
+    try:
+        customer = wait_for("the customer window", lambda: (x_windows(CUSTOMER) or [None])[0])
+        subprocess.run(["xdotool", "windowactivate", "--sync", customer], timeout=WAIT_SECONDS)
+        wait_for("the customer window to be active", lambda: active_x_window() == customer)
+        blind_clerk(Walk(transcript, checks))
+        SPACE()  # Exit
+        try:
+            status = program.wait(timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            status = "still running"
+        checks.equal("Exit ends the program", status, 0)
+    except (Failure, subprocess.SubprocessError) as failure:
+        checks.failure(failure)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+    return checks.verdict()
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main())

@@ -1,22 +1,11 @@
-#!/usr/bin/env bash
+# shellcheck shell=bash disable=SC2154 # program, customer, window_manager... come from run_in_session
 # Windows that would not fit at their opening positions open where they fit whole, and stay
 # there: the program at twice the scale (QT_SCALE_FACTOR=2) on a 1280x1024 screen, where the
-# customer window reaches below the bottom edge and the summary past the right edge.
-#   small_screen_test.sh path/to/rental-counter [WINDOW_MANAGER]
+# customer window reaches below the bottom edge and the summary past the right edge. Run by
+#   run_in_session --wm openbox|icewm small_screen_test.sh
 # IceWM's taskbar makes the available area smaller than the screen.
-set -uo pipefail
-program=$1
-window_manager=${2:-openbox}
-harness=$(cd "$(dirname "$0")" && pwd)/harness
-for part in checks session window_queries clerk; do
-    # shellcheck source=/dev/null
-    source "$harness/$part.sh"
-done
-require_tools Xvfb xdotool xwininfo xprop
-trap 'stop_program; stop_x_session' EXIT
-start_x_session "$window_manager" 1280x1024 || give_up "no X session with $window_manager"
 read -r area_x area_y area_width area_height < <(work_area)
-echo "window manager: $window_manager, available area: $area_x $area_y $area_width $area_height"
+echo "available area: $area_x $area_y $area_width $area_height"
 
 # Where a frame stands along one axis, against where it was wanted: "at its place", or moved
 # only as far as the area's edge on the side it would have crossed ("against the far edge":
@@ -37,13 +26,15 @@ axis_fit() { # start, frame size, wanted start, area start, area size
 }
 
 # Checks that the window's whole frame lies inside the available area, as near to its place
-# as it can be (each axis at its place or against the edge it would have crossed), and stays
-# there after a drag.
+# as it can be (each axis at its place or against the edge it would have crossed), and holds
+# that place through a title-bar drag.
 check_fits() { # name, window, wanted x, wanted y, client size, expected x fit, expected y fit
     local name=$1 id=$2 wanted_x=$3 wanted_y=$4 expected_size=$5
-    local x y width height left right top bottom
+    local x y width height left right top bottom extents
+    extents=$(frame_extents "$id") ||
+        give_up "$name: $window_manager announces no frame extents (_NET_FRAME_EXTENTS)"
+    read -r left right top bottom <<<"$extents"
     read -r x y width height < <(steady_placement "$id")
-    read -r left right top bottom < <(frame_extents "$id")
     local frame_width=$((width + left + right)) frame_height=$((height + top + bottom))
     check "$name: client size at twice the scale" "$width $height" "$expected_size"
     local inside=outside
@@ -55,9 +46,8 @@ check_fits() { # name, window, wanted x, wanted y, client size, expected x fit, 
     check "$name: down, nearest to its place" \
         "$(axis_fit "$y" "$frame_height" "$wanted_y" "$area_y" "$area_height")" "$7"
 
-    drag_title_bar "$id"
-    check "$name: stays at the fitted place after a drag" "$(steady_placement "$id")" \
-        "$x $y $width $height"
+    # Both window managers honour the hint that forbids moving.
+    check_drag "$name at the fitted place, title-bar drag" "$id" "$x $y $width $height" title refused
 }
 
 start_program QT_SCALE_FACTOR=2 || give_up "the program did not start"
@@ -68,5 +58,3 @@ check_fits "customer window" "$customer" 20 118 "844 924" "at its place" "agains
 summary=$(record_ann "$customer") || give_up "the rental summary did not open"
 check_fits "summary window" "$summary" 880 346 "686 518" "against the far edge" "at its place"
 
-stop_program
-finish_checks "small-screen checks under $window_manager"

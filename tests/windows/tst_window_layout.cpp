@@ -92,9 +92,14 @@ private:
         return frmSummaryPage::ShowSummary();
     }
 
-    void AddRows() {
+    // One test row per table row, or per table row that has a caption.
+    enum class Captions { Any, Only };
+    void AddRows(Captions captions = Captions::Any) {
         QTest::addColumn<int>("row");
         for (int i = 0; i < static_cast<int>(std::size(Rows)); ++i) {
+            if (captions == Captions::Only && *Rows[i].caption == '\0') {
+                continue;
+            }
             QTest::newRow(qPrintable(RowName(Rows[i]))) << i;
         }
     }
@@ -175,13 +180,10 @@ private slots:
     }
 
     // At 96 DPI every caption must be wholly visible inside its box.
-    void captionsFit_data() { AddRows(); }
+    void captionsFit_data() { AddRows(Captions::Only); }
     void captionsFit() {
         QFETCH(int, row);
         const Row& expected = Rows[row];
-        if (*expected.caption == '\0') {
-            QSKIP("no caption");
-        }
         auto* control = WindowOf(expected.window).findChild<QWidget*>(expected.name);
         const QRect box(0, 0, expected.width / 15, expected.height / 15);
         const QFontMetrics metrics(control->font());

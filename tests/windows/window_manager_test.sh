@@ -1,23 +1,13 @@
-#!/usr/bin/env bash
-# Both windows stay at their places under a real window manager on a private X server:
-#   window_manager_test.sh path/to/rental-counter WINDOW_MANAGER
-# WINDOW_MANAGER is one of openbox, kwin, mutter, xfwm4, metacity, icewm (see harness/session.sh).
+# shellcheck shell=bash disable=SC2154 # program, customer, window_manager... come from run_in_session
+# Both windows stay at their places under a real window manager, run by
+#   run_in_session --wm WINDOW_MANAGER window_manager_test.sh
+# with WINDOW_MANAGER one of openbox, kwin, mutter, xfwm4, metacity, icewm.
 # For each window: client size; the visible frame's top-left corner at the opening position;
-# a title-bar drag and a modifier drag leave it where it was; full screen on and off, and
-# maximize and restore where offered, bring it back to its place and size. Then Exit ends
-# the program. The rental is typed by the tab order, never by positions of controls.
-set -uo pipefail
-program=$1
-window_manager=$2
-harness=$(cd "$(dirname "$0")" && pwd)/harness
-for part in checks session window_queries clerk; do
-    # shellcheck source=/dev/null
-    source "$harness/$part.sh"
-done
-require_tools Xvfb xdotool xwininfo xprop wmctrl dbus-daemon
-trap 'stop_program; stop_x_session' EXIT
-start_x_session "$window_manager" || give_up "no X session with $window_manager"
-echo "window manager: $window_manager"
+# a title-bar drag and a modifier drag, which the window manager refuses (or, under KWin,
+# which the program undoes); full screen on and off, and maximize and restore where offered,
+# bring it back to its place and size. Then Exit ends the program. The rental is typed by the
+# tab order, never by positions of controls. Needs wmctrl and xmessage besides the session.
+require_tools wmctrl xmessage
 
 # The modifier key with which this window manager moves a window by any point of it
 # (Debian's KWin 5.27 takes Meta, as GNOME's window managers do).
@@ -26,17 +16,53 @@ kwin | mutter | metacity) move_modifier=super ;;
 *) move_modifier=alt ;;
 esac
 
-# Drags the window by the middle of its client area with the window manager's modifier.
-modifier_drag() {
-    local frame_x frame_y width height left top
-    read -r frame_x frame_y width height < <(window_placement "$1")
-    read -r left _ top _ < <(frame_extents "$1")
-    drag_from $((frame_x + left + width / 2)) $((frame_y + top + height / 2)) "$move_modifier"
-}
+# What the window manager makes of the hint that forbids moving: all but KWin honour it and
+# refuse a drag themselves; KWin lets the window follow the drag, and the program puts it back.
+# Where the hint is honoured, the window manager also leaves moving out of the allowed
+# actions, except IceWM, which lists it still.
+drags=refused
+says_move_allowed=no
+case $window_manager in
+kwin) drags=followed says_move_allowed=yes ;;
+icewm) says_move_allowed=yes ;;
+esac
 
 allows() { # window, action (FULLSCREEN, MAXIMIZE_HORZ...)
-    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q "_NET_WM_ACTION_$2"
+    allowed_actions "$1" | grep -q -x "_NET_WM_ACTION_$2"
 }
+
+# The drags themselves move another program's window, which may be moved: a drag that held
+# the program's window in place was a move this window manager refused or undid, not a
+# gesture it ignores.
+check_drags_move_a_window() {
+    local other point x y before after width height
+    # As wide as the program's windows, so that the title-bar drag grips its title, not a button.
+    xmessage -name other-program -geometry 420x150 "another program" 2>/dev/null &
+    other_pid=$!
+    other=$(wait_for_window other-program) || {
+        fail "another program's window did not open"
+        return
+    }
+    for grip in title middle; do
+        local modifier="" gesture="title-bar drag"
+        [ "$grip" == middle ] && modifier=$move_modifier gesture="$move_modifier+drag"
+        before=$(steady_placement "$other")
+        point=$(drag_point "$other" "$grip") || {
+            fail "another program's window: the window manager announces no frame extents"
+            break
+        }
+        read -r x y <<<"$point"
+        after=$(drag_holding "$other" "$x" "$y" "$modifier")
+        read -r x y width height <<<"$before"
+        check "another program's window follows the $gesture" "$after" \
+            "$((x + drag_across)) $((y + drag_down)) $width $height"
+    done
+    kill "$other_pid" 2>/dev/null
+    wait "$other_pid" 2>/dev/null
+    other_pid=""
+}
+other_pid=""
+on_exit '[ -z "$other_pid" ] || kill "$other_pid" 2>/dev/null'
 
 state_has() { # window, state (FULLSCREEN, MAXIMIZED_HORZ...)
     window_state "$1" | grep -q "_NET_WM_STATE_$2"
@@ -69,10 +95,10 @@ cycle_state() { # description, window, expected placement, wmctrl properties, st
 check_window_holds() { # name, window, expected placement
     local name=$1 id=$2 expected=$3
     check_eventually "$name: frame position and client size" "$expected" window_placement "$id"
-    drag_title_bar "$id"
-    check "$name: stays after a title-bar drag" "$(steady_placement "$id" "$expected")" "$expected"
-    modifier_drag "$id"
-    check "$name: stays after a $move_modifier+drag" "$(steady_placement "$id" "$expected")" "$expected"
+    check "$name: $window_manager says it may be moved (_NET_WM_ALLOWED_ACTIONS)" \
+        "$(allows "$id" MOVE && echo yes || echo no)" "$says_move_allowed"
+    check_drag "$name, title-bar drag" "$id" "$expected" title "$drags"
+    check_drag "$name, $move_modifier+drag" "$id" "$expected" middle "$drags" "$move_modifier"
     if allows "$id" FULLSCREEN; then
         cycle_state "$name: full screen on and off" "$id" "$expected" fullscreen FULLSCREEN
     else
@@ -87,6 +113,7 @@ check_window_holds() { # name, window, expected placement
     check "$name: still at its place at the end" "$(steady_placement "$id" "$expected")" "$expected"
 }
 
+check_drags_move_a_window
 start_program || give_up "the program did not start"
 check_window_holds "customer window" "$customer" "10 59 422 462"
 
@@ -103,5 +130,3 @@ press_focused_button # Exit
 wait_for_exit
 check "Exit ends the program" "$program_end" "ended with status 0"
 
-stop_program
-finish_checks "window checks under $window_manager"

@@ -1,10 +1,26 @@
 # shellcheck shell=bash
-# Checks for the desktop tests: each check prints one PASS or FAIL line and counts failures;
-# finish_checks ends the script with their verdict. Every wait is bounded and says what did
-# not happen.
+# Checks for the desktop tests: each check prints one PASS or FAIL line and adds it to the
+# record. The verdict is read from the record when the script ends, after everything it
+# started has been stopped (on_exit), so a FAIL counts wherever it is printed: in a subshell,
+# in a Python drive, while tearing down. Every wait is bounded and says what did not happen.
 
-failures=0
-passes=0
+# The record: a file unlinked at once and kept open, so that it is gone with the script and
+# shared by its subshells and by the drives it runs (RENTAL_CHECKS_RECORD names it for them).
+checks_record_path=$(mktemp)
+exec {checks_record}>>"$checks_record_path"
+rm -f "$checks_record_path"
+export RENTAL_CHECKS_RECORD=/dev/fd/$checks_record
+checks_finished=""
+checks_teardown=()
+
+checks_note() { # PASS or FAIL
+    echo "$1" >>"/dev/fd/$checks_record"
+}
+
+# How many checks passed (PASS) or failed (FAIL) so far, wherever they ran.
+checks_count() {
+    grep -c -x "$1" "/dev/fd/$checks_record" || true # a count of 0 is no error
+}
 
 # Fails the test at once when one of the tools is not installed.
 require_tools() {
@@ -29,13 +45,13 @@ wait_until() {
 
 fail() {
     echo "FAIL: $*"
-    failures=$((failures + 1))
+    checks_note FAIL
 }
 
 check() { # description, actual, expected
     if [ "$2" == "$3" ]; then
         echo "PASS: $1"
-        passes=$((passes + 1))
+        checks_note PASS
     else
         fail "$1: got '$2', expected '$3'"
     fi
@@ -57,15 +73,86 @@ check_eventually() { # description, expected, command...
     check "$description" "$actual" "$expected"
 }
 
-# Ends the script: a line with the verdict, and status 1 when any check failed or none ran.
-finish_checks() { # what was checked, for the last line
-    ((failures > 0 || passes > 0)) || fail "no check ran"
-    if ((failures > 0)); then
-        echo "$failures check(s) failed: $1"
-        exit 1
+# Like check, for a state that must last: the command gives the expected text at every look
+# for $2 seconds in a row (so that a second start that opens a window late, or a quit that
+# comes a moment after a window closed, is seen). Waits up to check_seconds more for the state
+# to come and hold; non-zero when it did not.
+check_stays() { # description, seconds, expected, command...
+    local description=$1 hold=$2 expected=$3 actual since=""
+    shift 3
+    local deadline=$((SECONDS + check_seconds)) held=no
+    while :; do
+        actual=$("$@")
+        if [ "$actual" != "$expected" ]; then
+            since=""
+        elif [ -z "$since" ]; then
+            since=$(checks_now)
+        elif (($(checks_now) - since >= $(checks_microseconds "$hold"))); then
+            held=yes
+            break
+        fi
+        ((SECONDS < deadline + ${hold%.*})) || break
+        sleep 0.1
+    done
+    [ "$held" == yes ] || actual="$actual, not held for $hold s"
+    check "$description (held for $hold s)" "$actual" "$expected"
+    [ "$held" == yes ]
+}
+
+# The present time in microseconds.
+checks_now() {
+    echo "${EPOCHREALTIME/[.,]/}"
+}
+
+# Seconds ("2", "0.5") in microseconds.
+checks_microseconds() {
+    local whole=${1%.*} fraction=""
+    [[ $1 == *.* ]] && fraction=${1#*.}
+    fraction=${fraction}000000
+    echo $((10#${whole:-0} * 1000000 + 10#${fraction:0:6}))
+}
+
+# Runs the command when the script ends, before the verdict, newest first; a FAIL it prints
+# counts like any other.
+on_exit() {
+    checks_teardown+=("$1")
+}
+
+checks_on_exit() {
+    local status=$? index
+    trap - EXIT
+    for ((index = ${#checks_teardown[@]} - 1; index >= 0; index--)); do
+        eval "${checks_teardown[$index]}"
+    done
+    [ -n "$checks_finished" ] ||
+        fail "the test ended (status $status) before it had finished its checks"
+    checks_verdict "${checks_finished:-stopped}"
+    exit $? # a bare exit in a trap would keep the status the script ended with
+}
+trap checks_on_exit EXIT
+
+# Prints the verdict line; status 1 when any check failed or none ran.
+checks_verdict() { # what was checked
+    local failed passed
+    failed=$(checks_count FAIL)
+    passed=$(checks_count PASS)
+    if ((failed == 0 && passed == 0)); then
+        fail "no check ran"
+        failed=1
+    fi
+    if ((failed > 0)); then
+        echo "$failed check(s) failed: $1"
+        return 1
     fi
     echo "all checks passed: $1"
-    exit 0
+}
+
+# Ends the script. The EXIT trap gives the verdict once everything is stopped; the status is
+# the verdict as it stands, for a script that set a trap of its own.
+finish_checks() { # what was checked, for the last line
+    checks_finished=$1
+    (($(checks_count FAIL) == 0 && $(checks_count PASS) > 0))
+    exit
 }
 
 # Fails and ends the script at once, where going on would only repeat the failure.

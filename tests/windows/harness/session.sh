@@ -1,14 +1,18 @@
 # shellcheck shell=bash
 # The desktop a test runs on, made for it and gone with it: a private X server (Xvfb) on a
-# free display with a real window manager, a private D-Bus session bus, and an accessibility
-# bus on it. stop_x_session stops all of them. Needs Xvfb, xprop, xwininfo, dbus-daemon and the
-# chosen window manager (at-spi2-core for the accessibility bus). Uses checks.sh.
+# free display with a real window manager, or a Wayland compositor (Weston, headless) without
+# any X server; a private D-Bus session bus, an accessibility bus on it, and Orca listening.
+# stop_x_session stops all of them. Needs Xvfb, xprop, xwininfo, dbus-daemon and the chosen
+# window manager (at-spi2-core for the accessibility bus, weston, orca). Uses checks.sh.
 
 x_session_xvfb_pid=""
 x_session_wm_pid=""
+x_session_weston_pid=""
 x_session_dbus_pid=""
 x_session_launcher_pid=""
+x_session_orca_pid=""
 x_session_dir=""
+x_session_harness=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # The window managers start_x_session knows, one per line.
 x_session_window_managers() {
@@ -137,11 +141,62 @@ start_x_session() {
     fi
 }
 
-# Stops whatever start_x_session and start_accessibility_bus started, newest first.
+# Starts Weston's headless backend as a Wayland-only session, with no X display to fall back
+# on, and a session bus; exports WAYLAND_DISPLAY. Non-zero when it does not start.
+start_wayland_session() { # [screen]
+    local screen=${1:-1280x1024}
+    unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+    x_session_make_dir
+    chmod 700 "$x_session_dir"
+    export XDG_RUNTIME_DIR=$x_session_dir XDG_SESSION_TYPE=wayland
+    weston --backend=headless-backend.so --socket=rental-wayland --width="${screen%x*}" \
+        --height="${screen#*x}" --idle-time=0 --no-config >"$x_session_dir/weston.log" 2>&1 &
+    x_session_weston_pid=$!
+    if ! wait_until 20 test -S "$x_session_dir/rental-wayland"; then
+        echo "x_session: Weston did not start:" >&2
+        cat "$x_session_dir/weston.log" >&2
+        return 1
+    fi
+    start_session_bus || return 1
+    export WAYLAND_DISPLAY=rental-wayland
+}
+
+x_session_orca_is_on() {
+    grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$RENTAL_ORCA_TRANSCRIPT" 2>/dev/null
+}
+
+# Starts Orca, Debian's screen reader, on the session's accessibility bus with settings of its
+# own and accessibility on for the desktop, speaking into its debug file (harness/orca_run.py),
+# which RENTAL_ORCA_TRANSCRIPT names; waits until it says it is on. HOME and the XDG folders
+# become Orca's for the rest of the test, as they would be the clerk's.
+start_orca() {
+    local orca_home=$x_session_dir/orca-home
+    mkdir -p "$orca_home/.config" "$orca_home/.local/share" "$orca_home/.cache"
+    export HOME=$orca_home XDG_CONFIG_HOME=$orca_home/.config
+    export XDG_DATA_HOME=$orca_home/.local/share XDG_CACHE_HOME=$orca_home/.cache
+    export GSETTINGS_BACKEND=keyfile
+    gsettings set org.gnome.desktop.interface toolkit-accessibility true
+    export RENTAL_ORCA_TRANSCRIPT=$x_session_dir/orca.log
+    /usr/bin/python3 "$x_session_harness/orca_run.py" "$RENTAL_ORCA_TRANSCRIPT" \
+        >"$x_session_dir/orca.out" 2>&1 &
+    x_session_orca_pid=$!
+    if ! wait_until 60 x_session_orca_is_on; then
+        echo "x_session: Orca did not start:" >&2
+        cat "$x_session_dir/orca.out" >&2
+        return 1
+    fi
+}
+
+# Stops whatever start_x_session, start_wayland_session, start_accessibility_bus and
+# start_orca started, newest first.
 stop_x_session() {
     local pid
-    for pid in "$x_session_launcher_pid" "$x_session_wm_pid" "$x_session_dbus_pid" \
-        "$x_session_xvfb_pid"; do
+    if [ -n "$x_session_orca_pid" ]; then
+        kill -KILL "$x_session_orca_pid" 2>/dev/null # Orca ignores SIGTERM
+        wait "$x_session_orca_pid" 2>/dev/null
+    fi
+    for pid in "$x_session_launcher_pid" "$x_session_wm_pid" "$x_session_weston_pid" \
+        "$x_session_dbus_pid" "$x_session_xvfb_pid"; do
         if [ -n "$pid" ]; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true # its status is of no interest
@@ -150,7 +205,8 @@ stop_x_session() {
     if [ -n "$x_session_dbus_pid" ]; then
         unset DBUS_SESSION_BUS_ADDRESS
     fi
-    x_session_launcher_pid="" x_session_wm_pid="" x_session_dbus_pid="" x_session_xvfb_pid=""
+    x_session_launcher_pid="" x_session_wm_pid="" x_session_weston_pid="" x_session_dbus_pid=""
+    x_session_xvfb_pid="" x_session_orca_pid=""
     [ -n "$x_session_dir" ] && rm -rf "$x_session_dir"
     x_session_dir=""
 }

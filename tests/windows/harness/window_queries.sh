@@ -24,25 +24,43 @@ windows_titled() {
     xdotool search --onlyvisible --name "^${1}\$" 2>/dev/null
 }
 
-# Prints "left right top bottom" of the frame the window manager draws around the window.
+# Prints "left right top bottom" of the frame the window manager draws around the window;
+# non-zero, printing nothing, when the window manager has not announced it
+# (_NET_FRAME_EXTENTS): a guess would put the frame, and every drag by its title bar, elsewhere.
 frame_extents() {
     local extents
     extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ')
-    [ -n "$extents" ] || extents="0,0,0,0"
+    [[ "$extents" =~ ^[0-9]+,[0-9]+,[0-9]+,[0-9]+$ ]] || return 1
     tr ',' ' ' <<<"$extents"
 }
 
 # Prints "frame_x frame_y client_width client_height" of a managed window: the top-left
-# corner of the visible frame (invisible borders excluded) and the size of the client area.
+# corner of the visible frame (invisible borders excluded) and the size of the client area;
+# non-zero, printing nothing, without frame extents.
 window_placement() {
-    local id=$1 info x y width height left top
+    local id=$1 info extents x y width height left top
     info=$(xwininfo -id "$id" 2>/dev/null) || return 1
+    extents=$(frame_extents "$id") || return 1
     x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
     y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
     width=$(awk '/Width:/ {print $2}' <<<"$info")
     height=$(awk '/Height:/ {print $2}' <<<"$info")
-    read -r left _ top _ < <(frame_extents "$id")
+    read -r left _ top _ <<<"$extents"
     echo "$((x - left)) $((y - top)) $width $height"
+}
+
+# Does the pointer rest on the window: on the window itself or on a frame around it, not on
+# another window in front of it?
+pointer_on_window() {
+    local under id=$1 parent root
+    under=$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p')
+    root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+    while [ -n "$id" ] && ((id != root)); do
+        ((under == id)) && return 0
+        parent=$(xwininfo -id "$id" -tree 2>/dev/null | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+        id=$parent
+    done
+    return 1
 }
 
 # The window's placement once it has stayed the same for half a second, and been the expected
@@ -86,6 +104,12 @@ window_is_active() {
 activate_window() {
     xdotool windowactivate "$1" 2>/dev/null
     wait_until 10 window_is_active "$1"
+}
+
+# Prints the actions the window manager allows on the window (_NET_WM_ALLOWED_ACTIONS), one
+# atom per line.
+allowed_actions() {
+    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ' | tr ',' '\n'
 }
 
 # Prints the window's _NET_WM_STATE atoms, comma-separated (empty in the normal state).

@@ -4,53 +4,48 @@
 Records Ann's rental, types and calculates a second one, makes another program's window the
 active one, then starts the program again: the second start must end with status 0, leaving
 one customer window and one summary, the running counter's fields, figures, printed lines and
-totals as they were, and its customer window the active one. Once the customer window is
-closed, a further start brings the summary forward instead.
+totals as they were, and its customer window the active one. The desktop's calls to open files
+or to activate an action are answered with errors. Once the customer window is closed, a
+further start brings the summary forward instead.
 
-Usage: single_counter_drive.py path/to/rental-counter LOG, on an X session with a window
-manager, a session bus and its accessibility bus (single_counter_test.sh sets them up)."""
+Without a session bus there is nothing to hand over to: two starts give two counters.
 
-import os
+Run by run_in_session --a11y with a window manager: an X session, a session bus and its
+accessibility bus."""
+
+import re
 import subprocess
 import sys
 import time
 
 import pyatspi
-
-from atspi_driver import CUSTOMER, RENTAL, SUMMARY, WAIT_SECONDS, run_drive, text_of, wait_for
-
-FIGURE_CAPTIONS = [
-    (CUSTOMER, "Daily Charge ($39 per day)"),
-    (CUSTOMER, "Total mileage"),
-    (CUSTOMER, "Mileage charge ($0.35 per mile)"),
-    (CUSTOMER, "Total rental charge"),
-    (SUMMARY, "Total Daily Rental Income"),
-    (SUMMARY, "Total Mileage Income"),
-    (SUMMARY, "Total Rental Income"),
-]
-
-
-def x_windows(title):
-    """The X window ids of the visible windows with exactly this title."""
-    found = subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-        capture_output=True, text=True, timeout=WAIT_SECONDS,
-    )
-    return found.stdout.split()
-
-
-def active_x_window():
-    found = subprocess.run(
-        ["xdotool", "getactivewindow"], capture_output=True, text=True, timeout=WAIT_SECONDS
-    )
-    return found.stdout.strip()
+from atspi_driver import (
+    active_x_window,
+    drive,
+    shared_checks,
+    start_program,
+    text_of,
+    wait_for,
+    x_windows,
+)
+from checks import WAIT_SECONDS
+from expected import (
+    APPLICATION_ID,
+    APPLICATION_PATH,
+    BOB,
+    CUSTOMER,
+    FIELDS,
+    RESULTS,
+    SUMMARY,
+    TOTALS,
+)
 
 
 def what_the_counter_holds(reader):
     """Every field, figure, printed line and total, as a screen reader reads them."""
     return {
-        "fields": [text_of(reader.field(caption)) for caption in RENTAL],
-        "figures": [reader.figure(window, caption).name for window, caption in FIGURE_CAPTIONS],
+        "fields": [text_of(reader.field(caption)) for caption in FIELDS],
+        "figures": [reader.figure(window, caption).name for window, caption in RESULTS + TOTALS],
         "lines": text_of(reader.print_area()),
     }
 
@@ -80,28 +75,62 @@ class OtherProgram:
         self.process.wait()
 
 
-def start_again(program, checks, case):
+def start_again(checks, case):
     """Starts the program a second time; it must hand over and end with status 0."""
     started = time.monotonic()
-    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8", LANG="C.UTF-8")
+    process, _ = start_program({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": None})
     try:
-        status = subprocess.run([program], env=environment, timeout=WAIT_SECONDS).returncode
+        status = process.wait(timeout=WAIT_SECONDS)
     except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
         status = "still running"
     print(f"NOTE: {case}: the second start ended after {time.monotonic() - started:.2f} s")
     checks.equal(f"{case}: the second start ends with status 0", status, 0)
 
 
-def walk(reader, checks):
-    program = reader.process.args[0]
+# The calls of the desktop's application interface that the counter refuses: it opens no
+# files and has no actions. Method, its arguments as gdbus takes them, the error expected.
+REFUSED_CALLS = [
+    ("Open", ["['file:///tmp/invoice.txt']", "{}"], "org.freedesktop.DBus.Error.NotSupported"),
+    ("ActivateAction", ["'print'", "[]", "{}"], "org.freedesktop.DBus.Error.InvalidArgs"),
+]
+
+
+def call_error(method, arguments):
+    """The D-Bus error the running counter answers the call with, or what it answered."""
+    answer = subprocess.run(
+        ["gdbus", "call", "--session", "--dest", APPLICATION_ID, "--object-path",
+         APPLICATION_PATH, "--method", f"org.freedesktop.Application.{method}", *arguments],
+        capture_output=True, text=True, timeout=WAIT_SECONDS,
+    )
+    if answer.returncode == 0:
+        return f"no error, answered {answer.stdout.strip()!r}"
+    found = re.search(r"GDBus\.Error:([\w.]+)", answer.stderr)
+    return found.group(1) if found else answer.stderr.strip()
+
+
+def check_refused_calls(reader, checks, customer_x, summary_x):
+    """Open and ActivateAction answer with an error and leave the counter as it was."""
+    before = what_the_counter_holds(reader)
+    for method, arguments, error in REFUSED_CALLS:
+        checks.equal(f"{method} answers with an error", call_error(method, arguments), error)
+    checks.equal("after the refused calls, still one customer window", x_windows(CUSTOMER),
+                 customer_x)
+    checks.equal("after the refused calls, still one summary", x_windows(SUMMARY), summary_x)
+    checks.equal("after the refused calls, the counter is as it was",
+                 what_the_counter_holds(reader), before)
+
+
+def hand_over(reader, checks):
     customer = reader.window(pyatspi.ROLE_FRAME, CUSTOMER)
     reader.type_rental()
     reader.press(customer, "Calculate")
     reader.press(customer, "Clear")
     wait_for("Ann's line in the summary", lambda: text_of(reader.print_area()))
-    reader.type_rental({"Customer Name": "Bob", "Car #": "12", "Days rented": "2"})
+    reader.type_rental(BOB)
     reader.press(customer, "Calculate")
-    wait_for("Bob's invoice", lambda: reader.figure(CUSTOMER, "Total rental charge").name == "78")
+    wait_for("Bob's invoice", lambda: reader.figure(*RESULTS[3]).name == BOB.results[3])
     before = what_the_counter_holds(reader)
     print(f"NOTE: the counter holds {before}")
     customer_x = wait_for("the customer window on the X server", lambda: x_windows(CUSTOMER))
@@ -109,7 +138,7 @@ def walk(reader, checks):
 
     other = OtherProgram()
     try:
-        start_again(program, checks, "another program active")
+        start_again(checks, "another program active")
         checks.eventually("the running counter's customer window is active", active_x_window,
                           customer_x[0])
         checks.eventually(
@@ -122,12 +151,13 @@ def walk(reader, checks):
         checks.equal("the running counter still runs", reader.process.poll(), None)
         checks.equal("fields, figures, lines and totals are as they were",
                      what_the_counter_holds(reader), before)
+        check_refused_calls(reader, checks, customer_x, summary_x)
 
         # Without its customer window, the counter's summary comes forward.
         subprocess.run(["wmctrl", "-i", "-c", customer_x[0]], timeout=WAIT_SECONDS)
         wait_for("the customer window to close", lambda: not x_windows(CUSTOMER))
         other.use()
-        start_again(program, checks, "customer window closed")
+        start_again(checks, "customer window closed")
         checks.eventually("the running counter's summary is active", active_x_window, summary_x[0])
         checks.equal("still no customer window", x_windows(CUSTOMER), [])
     finally:
@@ -137,5 +167,25 @@ def walk(reader, checks):
     checks.equal("closing the summary ends the counter", reader.wait(), 0)
 
 
+def without_a_session_bus(checks):
+    """Two starts without a session bus: two counters."""
+    no_bus = {"DBUS_SESSION_BUS_ADDRESS": "disabled:", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": None}
+    counters = [start_program(no_bus)[0] for _ in range(2)]
+    try:
+        checks.eventually("without a session bus, two starts give two counters",
+                          lambda: len(x_windows(CUSTOMER)), 2)
+    finally:
+        for counter in counters:
+            counter.kill()
+            counter.wait()
+
+
+def main():
+    checks = shared_checks()
+    drive(checks, hand_over)
+    without_a_session_bus(checks)
+    return checks.verdict()
+
+
 if __name__ == "__main__":
-    sys.exit(run_drive(walk, sys.argv[1], log=sys.argv[2]))
+    sys.exit(main())

@@ -1,30 +1,20 @@
 """Drives rental-counter through AT-SPI, the accessibility bus, as a screen reader's user does:
 finds windows and controls by role and name, types into fields through the editable-text
 interface, presses buttons through their "Press" action, and keeps what a screen reader
-hears. Shared by the AT-SPI, Wayland and Orca tests; run with the system /usr/bin/python3
-(python3-pyatspi). Every wait is bounded and fails saying what did not happen."""
+hears. Shared by the drives of the AT-SPI, one-counter, Wayland and Orca tests, which
+run_in_session runs with the system /usr/bin/python3 (python3-pyatspi). Every wait is bounded
+and fails saying what did not happen."""
 
 import os
 import subprocess
+import tempfile
 import time
 
 import pyatspi
 from gi.repository import GLib
 
-WAIT_SECONDS = 30  # generous: the machine may be loaded
-CUSTOMER = "Customer Information Page"
-SUMMARY = "Rental summary"
-
-# Ann's rental, field caption by field caption, and the line it prints in the summary.
-RENTAL = {
-    "Customer Name": "Ann",
-    "Customer Address": "12 Harbour Road",
-    "Car #": "7",
-    "Days rented": "3",
-    "Odometer beginning reading": "12000",
-    "Odometer ending reading": "12150",
-}
-SUMMARY_LINE = "Customer Ann rented car # 7.  Total Invoice: $ 169.5 \n"
+from checks import WAIT_SECONDS, Checks
+from expected import ANN, CUSTOMER, PRINT_AREA, SUMMARY
 
 
 class Failure(Exception):
@@ -51,6 +41,22 @@ def wait_for(what, probe, seconds=WAIT_SECONDS):
         if time.monotonic() > deadline:
             raise Failure(f"timed out after {seconds} s waiting for {what}")
         time.sleep(0.02)
+
+
+def x_windows(title):
+    """The X window ids of the visible windows with exactly this title."""
+    found = subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+        capture_output=True, text=True, timeout=WAIT_SECONDS,
+    )
+    return found.stdout.split()
+
+
+def active_x_window():
+    found = subprocess.run(
+        ["xdotool", "getactivewindow"], capture_output=True, text=True, timeout=WAIT_SECONDS
+    )
+    return found.stdout.strip()
 
 
 def text_of(accessible):
@@ -96,23 +102,11 @@ class Program:
         "object:state-changed:focused",
     )
 
-    def __init__(self, command, environment=None, log=None):
+    def __init__(self, environment=None):
         self.heard = []
         for kind in self.EVENTS:
             pyatspi.Registry.registerEventListener(self._hear, kind)
-        settings = dict(
-            os.environ,
-            QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-            QT_QPA_PLATFORM="xcb",
-            LC_ALL="C.UTF-8",
-            LANG="C.UTF-8",
-        )
-        settings.update(environment or {})
-        settings = {name: value for name, value in settings.items() if value is not None}
-        self._log = open(log, "wb") if log else None
-        self.process = subprocess.Popen(
-            [command], env=settings, stdout=self._log, stderr=subprocess.STDOUT if log else None
-        )
+        self.process, self.log = start_program(environment)
         self.app = wait_for("the program on the accessibility bus", self._find_app)
 
     def _hear(self, event):
@@ -132,8 +126,11 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-        if self._log:
-            self._log.close()
+
+    def output(self):
+        """What the program has written to its output so far."""
+        with open(self.log, encoding="utf-8", errors="replace") as log:
+            return log.read()
 
     def wait(self):
         """The program's exit status once it has ended by itself."""
@@ -179,7 +176,7 @@ class Program:
         return self.control(
             self.window(pyatspi.ROLE_FRAME, SUMMARY),
             "the print area",
-            lambda o: o.name == "Recorded invoices",
+            lambda o: o.name == PRINT_AREA,
         )
 
     # The clerk's steps.
@@ -189,8 +186,8 @@ class Program:
         field.queryEditableText().setTextContents(text)
         wait_for(f"{caption} to hold {text!r}", lambda: text_of(field) == text)
 
-    def type_rental(self, rental=None):
-        for caption, text in (rental or RENTAL).items():
+    def type_rental(self, rental=ANN):
+        for caption, text in rental.typed.items():
             self.type_into(caption, text)
 
     def press(self, window, caption):
@@ -233,64 +230,62 @@ class Program:
             and heard.text
         ]
 
-    def focused(self):
-        """The role and name of the control that last took the focus."""
-        for heard in reversed(self.heard):
+    def focused(self, since):
+        """The role and name of the control that last took the focus since the mark, or None
+        when nothing took it since."""
+        for heard in reversed(self.heard[since:]):
             if heard.type == "object:state-changed:focused" and heard.detail1 == 1:
                 return (heard.role, heard.name)
         return None
 
 
-def run_drive(walk, command, environment=None, log=None):
-    """Starts the program, runs walk(reader, checks) on it, ends the program whatever happened,
-    and gives the checks' verdict as an exit status: a step that could not be done is a failed
-    check, not a traceback."""
-    checks = Checks()
+def start_program(environment=None):
+    """Starts the program under test (RENTAL_PROGRAM) with the tests' locale on X11 and
+    accessibility on, and any settings given (None removes one); its output goes to a log of
+    its own among the program logs that run_in_session scans. Gives the process and the log."""
+    settings = dict(
+        os.environ,
+        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+        QT_QPA_PLATFORM="xcb",
+        LC_ALL="C.UTF-8",
+        LANG="C.UTF-8",
+    )
+    settings.update(environment or {})
+    settings = {name: value for name, value in settings.items() if value is not None}
+    descriptor, log = tempfile.mkstemp(
+        prefix="program.", suffix=".log", dir=os.environ.get("RENTAL_PROGRAM_LOGS")
+    )
+    with os.fdopen(descriptor, "wb") as output:
+        process = subprocess.Popen(
+            [os.environ["RENTAL_PROGRAM"]], env=settings, stdout=output, stderr=subprocess.STDOUT
+        )
+    return process, log
+
+
+def drive(checks, walk, environment=None):
+    """Starts the program, runs walk(reader, checks) on it and ends the program whatever
+    happened: a step that could not be done is a failed check, not a traceback. Gives the
+    reader (None when the program could not be started)."""
     reader = None
     try:
-        reader = Program(command, environment, log)
+        reader = Program(environment)
         walk(reader, checks)
     except (Failure, GLib.Error, subprocess.SubprocessError) as failure:
         checks.failure(failure)
     finally:
         if reader is not None:
             reader.end()
+    return reader
+
+
+def shared_checks():
+    """The checks of a drive that waits for AT-SPI events."""
+    return Checks(pump=pump, errors=(GLib.Error,))
+
+
+def run_drive(walk, environment=None):
+    """The whole of a drive with one start of the program: its checks' verdict as the exit
+    status."""
+    checks = shared_checks()
+    drive(checks, walk, environment)
     return checks.verdict()
-
-
-class Checks:
-    """Checks that print one PASS or FAIL line each; verdict() is the exit status."""
-
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def equal(self, description, actual, expected):
-        if actual == expected:
-            self.passed += 1
-            print(f"PASS: {description}")
-        else:
-            self.failed += 1
-            print(f"FAIL: {description}: got {actual!r}, expected {expected!r}")
-
-    def eventually(self, description, probe, expected, seconds=WAIT_SECONDS):
-        """Like equal, for a state the program and the bus get to in their own time."""
-        deadline = time.monotonic() + seconds
-        while True:
-            pump()
-            try:
-                actual = probe()
-            except GLib.Error as error:
-                actual = f"error: {error}"
-            if actual == expected or time.monotonic() > deadline:
-                return self.equal(description, actual, expected)
-            time.sleep(0.02)
-
-    def failure(self, what):
-        """A step that could not be done."""
-        self.failed += 1
-        print(f"FAIL: {what}")
-
-    def verdict(self):
-        print(f"{self.passed} passed, {self.failed} failed")
-        return 0 if self.failed == 0 and self.passed > 0 else 1
