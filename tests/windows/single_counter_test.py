@@ -5,8 +5,10 @@ Records Ann's rental, types and calculates a second one, makes another program's
 active one, then starts the program again: the second start must end with status 0, leaving
 one customer window and one summary, the running counter's fields, figures, printed lines and
 totals as they were, and its customer window the active one. The desktop's calls to open files
-or to activate an action are answered with errors. Once the customer window is closed, a
-further start brings the summary forward instead.
+or to activate an action are answered with errors. Once the clerk has closed the customer
+window, a further start brings it back, active, its fields and figures empty for the next
+customer, the summary's lines and totals as they were: a stray click never costs the day's
+totals.
 
 Without a session bus there is nothing to hand over to: two starts give two counters.
 
@@ -153,18 +155,35 @@ def hand_over(reader, checks):
                      what_the_counter_holds(reader), before)
         check_refused_calls(reader, checks, customer_x, summary_x)
 
-        # Without its customer window, the counter's summary comes forward.
+        # The customer window closed by mistake: a further start brings it back, empty, with
+        # the same ledger behind the summary's totals.
+        kept = what_the_counter_holds(reader)
         subprocess.run(["wmctrl", "-i", "-c", customer_x[0]], timeout=WAIT_SECONDS)
         wait_for("the customer window to close", lambda: not x_windows(CUSTOMER))
+        checks.equal("with the customer window closed, the counter still runs",
+                     reader.process.poll(), None)
         other.use()
         start_again(checks, "customer window closed")
-        checks.eventually("the running counter's summary is active", active_x_window, summary_x[0])
-        checks.equal("still no customer window", x_windows(CUSTOMER), [])
+        back = wait_for("a customer window again", lambda: x_windows(CUSTOMER))
+        checks.eventually("the customer window back is the active one", active_x_window, back[0])
+        checks.equal("one customer window back", len(back), 1)
+        checks.equal("the summary as it was", x_windows(SUMMARY), summary_x)
+        checks.eventually(
+            "fields and figures empty, the summary's lines and totals as they were",
+            lambda: what_the_counter_holds(reader),
+            {
+                "fields": [""] * len(FIELDS),
+                "figures": [""] * len(RESULTS) + kept["figures"][len(RESULTS):],
+                "lines": kept["lines"],
+            },
+        )
+        customer_x = back
     finally:
         other.end()
 
-    subprocess.run(["wmctrl", "-i", "-c", summary_x[0]], timeout=WAIT_SECONDS)
-    checks.equal("closing the summary ends the counter", reader.wait(), 0)
+    for window in (customer_x[0], summary_x[0]):
+        subprocess.run(["wmctrl", "-i", "-c", window], timeout=WAIT_SECONDS)
+    checks.equal("closing both windows ends the counter", reader.wait(), 0)
 
 
 def without_a_session_bus(checks):

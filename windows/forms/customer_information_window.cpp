@@ -115,11 +115,11 @@ void frmIndividualRecord::BringForwardOnActivation(SingleCounter& counter) {
             if (window == nullptr) {
                 return;
             }
-            // Closed by the clerk: back for the next customer, the day's totals kept.
+            // Closed by the clerk: shown again empty for the next customer, the day's totals
+            // kept.
             if (!window->isVisible()) {
                 window->EmptyFields();
                 window->txtCustomerName_->setFocus(Qt::OtherFocusReason);
-                window->show();
             }
             BringForward(*window, launch);
         });
