@@ -43,10 +43,13 @@ def unreachable_display():
     raise RuntimeError("every display from :500 to :599 is taken")
 
 
-# What the program may say of its platform plugins: where X cannot be reached, Qt says so of
-# its X11 plugin before it takes Wayland; anything else of the kind is a failure.
-PLATFORM_TROUBLE = re.compile(r"could not (find|load) the Qt platform plugin|abort|core dumped",
-                              re.IGNORECASE)
+# What the program must not say of its platforms: it chooses Wayland itself where X cannot be
+# reached, so Qt never tries its X11 plugin and fails on the terminal.
+PLATFORM_TROUBLE = re.compile(
+    r"could not (find|load) the Qt platform plugin|could not connect to display|qt\.qpa\.xcb"
+    r"|abort|core dumped",
+    re.IGNORECASE,
+)
 
 
 def main():
@@ -60,11 +63,8 @@ def main():
             {"QT_QPA_PLATFORM": None, "DISPLAY": display},
         )
         if reader is not None:
-            trouble = [
-                line for line in reader.output().splitlines()
-                if PLATFORM_TROUBLE.search(line)
-                and not (display and 'Qt platform plugin "xcb"' in line)
-            ]
+            trouble = [line for line in reader.output().splitlines()
+                       if PLATFORM_TROUBLE.search(line)]
             checks.equal(f"{case}: the program reports no trouble with its platform", trouble, [])
     return checks.verdict()
 
