@@ -2,7 +2,9 @@
 
 #include "windows/desktop/x11_connection.h"
 
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 
 namespace rental::windows::x11 {
@@ -77,11 +79,22 @@ std::optional<QMargins> FrameExtents(const QWindow* window) {
         xcb_get_property_value_length(reply.get()) != 16) {
         return std::nullopt;
     }
-    // Left, right, top, bottom, in device pixels.
+    // Left, right, top, bottom, in device pixels; checked before they are rounded to ints.
     const auto* extents = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     const qreal ratio = window->devicePixelRatio();
-    return QMargins(qRound(extents[0] / ratio), qRound(extents[2] / ratio),
-                    qRound(extents[1] / ratio), qRound(extents[3] / ratio));
+    const QMarginsF frame(extents[0] / ratio, extents[2] / ratio, extents[1] / ratio,
+                          extents[3] / ratio);
+    const QScreen* screen = window->screen();
+    if (screen == nullptr || !FrameFitsScreen(frame, screen->geometry().size())) {
+        return std::nullopt;
+    }
+    return frame.toMargins();
+}
+
+bool FrameFitsScreen(const QMarginsF& frame, QSize screen) {
+    return std::min({frame.left(), frame.top(), frame.right(), frame.bottom()}) >= 0 &&
+           std::max(frame.left(), frame.right()) <= screen.width() &&
+           std::max(frame.top(), frame.bottom()) <= screen.height();
 }
 
 bool IsFrameExtentsChange(const QWindow* window, const void* xcbEvent) {
