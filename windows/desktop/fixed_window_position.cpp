@@ -31,8 +31,9 @@ bool InNormalState(const QWidget& window) {
 
 // The frame the window manager draws around the window, in Qt's pixels: as it announces it
 // (Qt reads it only when the window is configured, and window managers may announce it later
-// than that), else as Qt found it. Nothing where neither fits the screen: another client wrote
-// the property, and Qt reads 2^32-1 as -1. Without a frame to go by, the window stays as it is.
+// than that), else as Qt found it. Where the announced frame cannot be one on the screen
+// (another client wrote it), Qt has read that one too (2^32-1 as -1): then the frame is found
+// in the window tree, as where none is announced. Nothing where no frame is known.
 std::optional<QMargins> FrameMargins(const QWidget& window) {
     if (const auto announced = x11::FrameExtents(window.windowHandle())) {
         return announced;
@@ -42,10 +43,17 @@ std::optional<QMargins> FrameMargins(const QWidget& window) {
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                            frame.right() - client.right(), frame.bottom() - client.bottom());
     const QScreen* screen = window.screen();
-    if (screen != nullptr && !x11::FrameFitsScreen(margins, screen->geometry().size())) {
-        return std::nullopt;
+    if (screen == nullptr || x11::FrameFitsScreen(margins, screen->geometry().size())) {
+        return margins;
     }
-    return margins;
+    return x11::FrameInWindowTree(window.windowHandle());
+}
+
+// Moves the window so that its frame's top-left corner is at place. The window's own position
+// is given, not the frame's, so that Qt's idea of the frame (a misread announcement) plays no
+// part.
+void MoveFrameTo(QWidget& window, QPoint place, const QMargins& frame) {
+    window.setGeometry(QRect(place + QPoint(frame.left(), frame.top()), window.size()));
 }
 
 } // namespace
@@ -121,7 +129,7 @@ bool FixedWindowPosition::eventFilter(QObject* watched, QEvent* event) {
             ForbidMovingNowAndLater();
             if (const auto frame = FrameMargins(window_);
                 frame && InNormalState(window_) && FramePosition(*frame) != Place(*frame)) {
-                window_.move(Place(*frame));
+                MoveFrameTo(window_, Place(*frame), *frame);
             }
             break;
         case QEvent::WindowStateChange:
@@ -193,7 +201,7 @@ void FixedWindowPosition::HoldPlace() {
             window_.resize(normalSize_);
         }
         if (frame && FramePosition(*frame) != Place(*frame)) {
-            window_.move(Place(*frame));
+            MoveFrameTo(window_, Place(*frame), *frame);
         }
         return;
     }
@@ -202,11 +210,11 @@ void FixedWindowPosition::HoldPlace() {
         return;
     }
     if (frame && FramePosition(*frame) != Place(*frame)) {
-        PutBack(Place(*frame));
+        PutBack(Place(*frame), *frame);
     }
 }
 
-void FixedWindowPosition::PutBack(QPoint place) {
+void FixedWindowPosition::PutBack(QPoint place, const QMargins& frame) {
     if (sincePutBack_.isValid() && sincePutBack_.elapsed() < RefusalMilliseconds) {
         ++refusedPutBacks_; // moved away again right after the last put-back
     } else {
@@ -216,7 +224,7 @@ void FixedWindowPosition::PutBack(QPoint place) {
         return;
     }
     sincePutBack_.start();
-    window_.move(place);
+    MoveFrameTo(window_, place, frame);
 }
 
 } // namespace rental::windows

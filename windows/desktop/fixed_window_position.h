@@ -20,9 +20,9 @@
 //     window is left where the window manager wants it, so the two never fight.
 //
 // The place is the opening position, moved just as far as needed for the whole window,
-// frame included, to fit into the screen's available area; where it fits, it stands. While
-// the frame is unknown (extents announced that cannot be a frame on the screen, written by
-// another client) the window is not moved.
+// frame included, to fit into the screen's available area; where it fits, it stands. Frame
+// extents announced that cannot be a frame on the screen (another client wrote them) count as
+// none: the frame is then the window manager's frame window around the window.
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
@@ -71,7 +71,7 @@ private:
     QPoint FramePosition(const QMargins& frame) const;
     void Settle();
     void HoldPlace();
-    void PutBack(QPoint place);
+    void PutBack(QPoint place, const QMargins& frame);
 
     QWidget& window_;
     QPointer<QWindow> watchedHandle_;

@@ -97,6 +97,47 @@ bool FrameFitsScreen(const QMarginsF& frame, QSize screen) {
            std::max(frame.top(), frame.bottom()) <= screen.height();
 }
 
+std::optional<QMargins> FrameInWindowTree(const QWindow* window) {
+    const auto target = TargetOf(window);
+    if (!target) {
+        return std::nullopt;
+    }
+    xcb_connection_t* connection = target->connection;
+    const xcb_window_t root = RootOf(connection);
+    // Up from the window to the root's child, which is the frame where a window manager
+    // reparents the window into one.
+    xcb_window_t frame = target->window;
+    for (int depth = 0; depth < 32; ++depth) { // a window tree is never that deep
+        const auto tree =
+            Own(xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr));
+        if (tree == nullptr) {
+            return std::nullopt;
+        }
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE) {
+            break;
+        }
+        frame = tree->parent;
+    }
+    const auto outer =
+        Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr));
+    const auto inner = Own(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, target->window), nullptr));
+    const auto offset = Own(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, target->window, frame, 0, 0), nullptr));
+    if (outer == nullptr || inner == nullptr || offset == nullptr) {
+        return std::nullopt;
+    }
+    // The window's place inside the frame, and what the frame has beyond it with its border,
+    // in device pixels.
+    const int border = outer->border_width;
+    const int left = offset->dst_x + border;
+    const int top = offset->dst_y + border;
+    const int right = outer->width + 2 * border - inner->width - left;
+    const int bottom = outer->height + 2 * border - inner->height - top;
+    const qreal ratio = window->devicePixelRatio();
+    return QMarginsF(left / ratio, top / ratio, right / ratio, bottom / ratio).toMargins();
+}
+
 bool IsFrameExtentsChange(const QWindow* window, const void* xcbEvent) {
     const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {

@@ -21,6 +21,12 @@ bool ForbidMoving(const QWindow* window);
 /// pixels; nothing when it announces none, or one that does not fit its screen.
 std::optional<QMargins> FrameExtents(const QWindow* window);
 
+/// The frame around the window as the window tree shows it, where the window manager
+/// announces none: its frame window (the root window's child that holds the window) against
+/// the window, in Qt's pixels; none where the window is the root's child itself. Nothing where
+/// the window has no X11 window.
+std::optional<QMargins> FrameInWindowTree(const QWindow* window);
+
 /// Whether a frame (in Qt's pixels) can be one that a window manager draws around a window on
 /// a screen of this size: no side negative, none wider or taller than the screen. Any client
 /// may write _NET_FRAME_EXTENTS (2^32-1, which Qt reads as -1).
