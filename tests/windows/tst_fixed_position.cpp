@@ -1,7 +1,9 @@
 // A window moved by someone else goes back to its place, but only in the normal state; the
-// place is the opening position fitted into the screen's available area.
+// place is the opening position fitted into the screen's available area, with a frame that
+// fits the screen.
 
 #include "windows/desktop/fixed_window_position.h"
+#include "windows/desktop/x11_placement.h"
 
 #include <QSignalSpy>
 #include <QWidget>
@@ -82,6 +84,27 @@ private slots:
         QFETCH(QSize, frame);
         QFETCH(QRect, available);
         QTEST(FittedPosition(wanted, frame, available), "fitted");
+    }
+
+    // Any client may write a window's frame extents; only a frame that fits the screen counts
+    // (left, top, right, bottom in Qt's pixels, on a 1280x1024 screen).
+    void frameFitsScreen_data() {
+        QTest::addColumn<QMarginsF>("frame");
+        QTest::addColumn<bool>("fits");
+        // clang-format off
+        QTest::newRow("a window manager's")   << QMarginsF(1, 22, 1, 5)       << true;
+        QTest::newRow("none at all")          << QMarginsF(0, 0, 0, 0)        << true;
+        QTest::newRow("as wide as the screen") << QMarginsF(1280, 0, 0, 1024) << true;
+        QTest::newRow("a pixel wider")        << QMarginsF(0, 0, 1281, 0)     << false;
+        QTest::newRow("a pixel taller")       << QMarginsF(0, 1025, 0, 0)     << false;
+        QTest::newRow("2^32-1 as Qt reads it") << QMarginsF(-1, -1, -1, -1)   << false;
+        QTest::newRow("one side negative")    << QMarginsF(1, 22, 1, -5)      << false;
+        QTest::newRow("2^32-1")               << QMarginsF(4294967295.0, 22, 1, 5) << false;
+        // clang-format on
+    }
+    void frameFitsScreen() {
+        QFETCH(QMarginsF, frame);
+        QTEST(x11::FrameFitsScreen(frame, QSize(1280, 1024)), "fits");
     }
 
     // The hint is a matter for X11 alone; elsewhere nothing is written.

@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <QtTest>
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 namespace {
@@ -273,6 +274,43 @@ private slots:
         QVERIFY(where.isValid());
         QCOMPARE(text->offsetAtPoint(where.center()), offset);
         QCOMPARE(text->offsetAtPoint(fixture.area->mapToGlobal(QPoint(-5, -5))), -1);
+    }
+
+    // Any program on the accessibility bus may ask with any offsets: outside the printed
+    // lines (two of them here) it gets nothing, and the text up to the end is there.
+    void offsetsOutsideTheTextGetNothing_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::newRow("past the end") << 2 << 200'000'000;
+        QTest::newRow("from before the start") << -1 << 2;
+        QTest::newRow("backwards") << 5 << 2;
+        QTest::newRow("backwards across lines") << 40 << 2;
+        QTest::newRow("all ints") << std::numeric_limits<int>::min()
+                                  << std::numeric_limits<int>::max();
+    }
+    void offsetsOutsideTheTextGetNothing() {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        PrintAreaFixture fixture;
+        fixture.area->Print("Customer Ann rented car # 7.\nCustomer Bob rented car # 12.\n");
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(fixture.area)->textInterface();
+        const int count = text->characterCount();
+        QCOMPARE(count, 59);
+        QCOMPARE(text->text(start, end), QString());
+        QCOMPARE(text->text(count - 4, count), QStringLiteral("12.\n"));
+        for (const int offset : {start, end}) {
+            if (offset >= 0 && offset <= count) {
+                continue;
+            }
+            int runStart = 0;
+            int runEnd = 0;
+            text->attributes(offset, &runStart, &runEnd);
+            QCOMPARE(std::make_pair(runStart, runEnd), std::make_pair(-1, -1));
+            QVERIFY(!text->characterRect(offset).isValid());
+        }
+        QVERIFY(!text->characterRect(count).isValid()); // no character at the end
+        QVERIFY(text->characterRect(count - 2).isValid());
     }
 
     // Whatever the name and car hold, the fixed words, the car number and the amount are

@@ -8,8 +8,15 @@
 
 #include <QAccessible>
 #include <QtTest>
+#include <limits>
 
 namespace {
+
+constexpr int kIntMin = std::numeric_limits<int>::min();
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+// What another program asks of a field through the accessibility bus.
+enum class Request { Insert, Replace, Delete, Select, MoveCaret, ScrollTo };
 
 QAccessibleInterface* Accessible(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget);
@@ -26,6 +33,8 @@ std::pair<int, int> SelectionOf(QAccessibleTextInterface* text) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Request)
 
 class TextBoxTest : public QObject {
     Q_OBJECT
@@ -107,6 +116,195 @@ private slots:
         edit->insertText(3, QStringLiteral(" Lee"));
         edit->deleteText(0, 4);
         QCOMPARE(name->text(), QStringLiteral("Lee"));
+    }
+
+    // Any program on the accessibility bus may ask with any offsets: one outside the text
+    // ("Ann", offsets 0 to 3) leaves the field as it was (an offset far past the end once
+    // made the field fill the gap, 200 million characters).
+    void requestsOutsideTheTextChangeNothing_data() {
+        QTest::addColumn<Request>("request");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        // clang-format off
+        QTest::newRow("insert far past the end")    << Request::Insert    << 200'000'000 << 0;
+        QTest::newRow("insert one past the end")    << Request::Insert    << 4           << 0;
+        QTest::newRow("insert before the start")    << Request::Insert    << -1          << 0;
+        QTest::newRow("insert at the lowest int")   << Request::Insert    << kIntMin     << 0;
+        QTest::newRow("replace past the end")       << Request::Replace   << 2           << 200'000'000;
+        QTest::newRow("replace from before")        << Request::Replace   << -1          << 2;
+        QTest::newRow("replace backwards")          << Request::Replace   << 2           << 1;
+        QTest::newRow("replace all ints")           << Request::Replace   << kIntMin     << kIntMax;
+        QTest::newRow("delete one past the end")    << Request::Delete    << 0           << 4;
+        QTest::newRow("delete from before")         << Request::Delete    << -1          << 3;
+        QTest::newRow("delete backwards")           << Request::Delete    << 3           << 0;
+        QTest::newRow("select past the end")        << Request::Select    << 1           << 200'000'000;
+        QTest::newRow("select from before")         << Request::Select    << -1          << 2;
+        QTest::newRow("select all ints")            << Request::Select    << kIntMin     << kIntMax;
+        QTest::newRow("caret past the end")         << Request::MoveCaret << 4           << 0;
+        QTest::newRow("caret before the start")     << Request::MoveCaret << -1          << 0;
+        QTest::newRow("scroll to past the end")     << Request::ScrollTo  << 200'000'000 << 200'000'001;
+        // clang-format on
+    }
+    void requestsOutsideTheTextChangeNothing() {
+        QFETCH(Request, request);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        CustomerWindowFixture customer;
+        QLineEdit* name = customer.field("txtCustomerName");
+        name->setText(QStringLiteral("Ann"));
+        name->setSelection(1, 1); // "n", the caret after it
+        QAccessibleInterface* access = Accessible(name);
+        QAccessibleEditableTextInterface* edit = access->editableTextInterface();
+        QAccessibleTextInterface* text = access->textInterface();
+        switch (request) {
+        case Request::Insert:
+            edit->insertText(start, QStringLiteral("xyz"));
+            break;
+        case Request::Replace:
+            edit->replaceText(start, end, QStringLiteral("xyz"));
+            break;
+        case Request::Delete:
+            edit->deleteText(start, end);
+            break;
+        case Request::Select:
+            text->setSelection(0, start, end);
+            break;
+        case Request::MoveCaret:
+            text->setCursorPosition(start);
+            break;
+        case Request::ScrollTo:
+            text->scrollToSubstring(start, end);
+            break;
+        }
+        QCOMPARE(name->text(), QStringLiteral("Ann"));
+        QCOMPARE(name->selectionStart(), 1);
+        QCOMPARE(name->selectedText(), QStringLiteral("n"));
+        QCOMPARE(name->cursorPosition(), 2);
+    }
+
+    // The same requests within the text, up to its end, do what they say.
+    void requestsUpToTheEndAreDone_data() {
+        QTest::addColumn<Request>("request");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("selectionStart"); // -1: none
+        QTest::addColumn<int>("caret");
+        // clang-format off
+        QTest::newRow("insert at the end")     << Request::Insert    << 3 << 0 << "Annxyz" << -1 << 6;
+        QTest::newRow("insert at the start")   << Request::Insert    << 0 << 0 << "xyzAnn" << -1 << 6;
+        QTest::newRow("replace to the end")    << Request::Replace   << 1 << 3 << "Axyz"   << -1 << 4;
+        QTest::newRow("delete all")            << Request::Delete    << 0 << 3 << ""       << -1 << 0;
+        QTest::newRow("delete nothing at end") << Request::Delete    << 3 << 3 << "Ann"    << -1 << 0;
+        QTest::newRow("select to the end")     << Request::Select    << 1 << 3 << "Ann"    << 1  << 3;
+        QTest::newRow("select backwards")      << Request::Select    << 3 << 0 << "Ann"    << 0  << 0;
+        QTest::newRow("caret at the end")      << Request::MoveCaret << 3 << 0 << "Ann"    << -1 << 3;
+        // clang-format on
+    }
+    void requestsUpToTheEndAreDone() {
+        QFETCH(Request, request);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        CustomerWindowFixture customer;
+        QLineEdit* name = customer.field("txtCustomerName");
+        name->setText(QStringLiteral("Ann"));
+        name->setCursorPosition(0);
+        QAccessibleInterface* access = Accessible(name);
+        QAccessibleEditableTextInterface* edit = access->editableTextInterface();
+        QAccessibleTextInterface* text = access->textInterface();
+        switch (request) {
+        case Request::Insert:
+            edit->insertText(start, QStringLiteral("xyz"));
+            break;
+        case Request::Replace:
+            edit->replaceText(start, end, QStringLiteral("xyz"));
+            break;
+        case Request::Delete:
+            edit->deleteText(start, end);
+            break;
+        case Request::Select:
+            text->setSelection(0, start, end);
+            break;
+        case Request::MoveCaret:
+            text->setCursorPosition(start);
+            break;
+        case Request::ScrollTo:
+            text->scrollToSubstring(start, end);
+            break;
+        }
+        QTEST(name->text(), "text");
+        QTEST(name->selectionStart(), "selectionStart");
+        QTEST(name->cursorPosition(), "caret");
+    }
+
+    // Reading outside the text gets nothing: no text, no run of attributes, no place.
+    void readingOutsideTheTextGetsNothing_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::newRow("past the end") << 2 << 200'000'000;
+        QTest::newRow("from before the start") << -1 << 2;
+        QTest::newRow("backwards") << 2 << 1;
+        QTest::newRow("all ints") << kIntMin << kIntMax;
+    }
+    void readingOutsideTheTextGetsNothing() {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        CustomerWindowFixture customer;
+        QLineEdit* name = customer.field("txtCustomerName");
+        name->setText(QStringLiteral("Ann"));
+        QAccessibleTextInterface* text = Accessible(name)->textInterface();
+        QCOMPARE(text->text(start, end), QString());
+        QCOMPARE(text->text(0, 3), QStringLiteral("Ann")); // the whole text, to its end
+        QCOMPARE(text->text(3, 3), QString());
+        for (const int offset : {start, end}) {
+            if (offset >= 0 && offset <= 3) {
+                continue;
+            }
+            int runStart = 0;
+            int runEnd = 0;
+            text->attributes(offset, &runStart, &runEnd);
+            QCOMPARE(std::make_pair(runStart, runEnd), std::make_pair(-1, -1));
+            QVERIFY(!text->characterRect(offset).isValid());
+        }
+    }
+
+    // What a screen reader inserts or puts in place of a range keeps to the field's maximum
+    // length as typing does: the new text is cut, what was there stays.
+    void editsKeepToTheMaximumLength_data() {
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<Request>("request");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("text");
+        const QString clef = u"\U0001D11E"_qs; // one character, two UTF-16 units
+        // clang-format off
+        QTest::newRow("insert fits")          << 8 << Request::Insert  << 3 << 0 << "xyz"     << "Annxyz";
+        QTest::newRow("insert is cut")        << 5 << Request::Insert  << 1 << 0 << "xyz"     << "Axynn";
+        QTest::newRow("insert into a full")   << 3 << Request::Insert  << 3 << 0 << "xyz"     << "Ann";
+        QTest::newRow("replace is cut")       << 5 << Request::Replace << 0 << 1 << "Robert"  << "Robnn";
+        QTest::newRow("replace all is cut")   << 4 << Request::Replace << 0 << 3 << "Robert"  << "Robe";
+        QTest::newRow("a pair is not split")  << 5 << Request::Insert  << 3 << 0 << "x" + clef << "Annx";
+        QTest::newRow("a pair that fits")     << 6 << Request::Insert  << 3 << 0 << "x" + clef << "Annx" + clef;
+        // clang-format on
+    }
+    void editsKeepToTheMaximumLength() {
+        QFETCH(int, maxLength);
+        QFETCH(Request, request);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, insert);
+        CustomerWindowFixture customer;
+        QLineEdit* name = customer.field("txtCustomerName");
+        name->setText(QStringLiteral("Ann"));
+        name->setMaxLength(maxLength);
+        QAccessibleEditableTextInterface* edit = Accessible(name)->editableTextInterface();
+        if (request == Request::Insert) {
+            edit->insertText(start, insert);
+        } else {
+            edit->replaceText(start, end, insert);
+        }
+        QTEST(name->text(), "text");
     }
 };
 

@@ -23,6 +23,15 @@ using rental::Figure;
 using rental::InvoiceFailure;
 using rental::Step;
 
+namespace {
+
+// A startup id of the given size in bytes, ending with the given part.
+QByteArray IdOfSize(qsizetype size, const QByteArray& ending) {
+    return QByteArray(size - ending.size(), 'x') + ending;
+}
+
+} // namespace
+
 Q_DECLARE_METATYPE(rental::Figure)
 Q_DECLARE_METATYPE(rental::Step)
 Q_DECLARE_METATYPE(rental::ConversionFailure::Kind)
@@ -124,6 +133,42 @@ private slots:
                  "/io/github/rentalcounter/RentalCounter");
     }
 
+    // A launcher's token from another start or from any client of the session bus: one
+    // longer than the limit counts as none, in bytes of UTF-8, and a usual one is as sent.
+    void launchTokenBeyondTheLimitIsNone_data() {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("a launcher's id") << "launcher-1-host_TIME4711" << true;
+        QTest::newRow("at the limit") << QString(LaunchTokenLimit, 'x') << true;
+        QTest::newRow("a byte too long") << QString(LaunchTokenLimit + 1, 'x') << false;
+        QTest::newRow("a mebibyte") << QString(1 << 20, 'x') << false;
+        // Fewer characters than the limit, but more bytes.
+        QTest::newRow("two-byte characters")
+            << QString(LaunchTokenLimit / 2 + 1, u'\u00E9') << false;
+    }
+    void launchTokenBeyondTheLimitIsNone() {
+        QFETCH(QString, token);
+        QFETCH(bool, kept);
+        const QByteArray expected = kept ? token.toUtf8() : QByteArray();
+
+        const LaunchToken fromBus = LaunchToken::FromPlatformData(
+            {{"desktop-startup-id", token}, {"activation-token", token}});
+        QCOMPARE(fromBus.startupId, expected);
+        QCOMPARE(fromBus.activationToken, expected);
+
+        // From the environment an id that is too long is also taken away from Qt, which would
+        // send it on at the first show.
+        qputenv("DESKTOP_STARTUP_ID", token.toUtf8());
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+        const LaunchToken fromEnvironment = LaunchToken::FromEnvironment();
+        QCOMPARE(fromEnvironment.startupId, expected);
+        QCOMPARE(fromEnvironment.activationToken, expected);
+        QCOMPARE(qEnvironmentVariableIsSet("DESKTOP_STARTUP_ID"), kept);
+        QCOMPARE(qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"), kept);
+        qunsetenv("DESKTOP_STARTUP_ID");
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+    }
+
     void userTimeOfStartupId_data() {
         QTest::addColumn<QByteArray>("startupId");
         QTest::addColumn<qint64>("time"); // -1: none
@@ -135,6 +180,14 @@ private slots:
         QTest::newRow("no number") << QByteArray("x_TIMEsoon") << -1LL;
         QTest::newRow("beyond 32 bits") << QByteArray("x_TIME4294967296") << -1LL;
         QTest::newRow("empty") << QByteArray() << -1LL;
+        // 0 is the window-manager protocols' "no time", never a moment of the user's.
+        QTest::newRow("_TIME0") << QByteArray("launcher-1234_TIME0") << -1LL;
+        QTest::newRow("_TIME0 alone") << QByteArray("_TIME0") << -1LL;
+        QTest::newRow("_TIME00") << QByteArray("x_TIME00") << -1LL;
+        // No launcher's id is that long: the time at its end does not count.
+        QTest::newRow("at the limit") << IdOfSize(LaunchTokenLimit, "_TIME4711") << 4711LL;
+        QTest::newRow("a byte too long") << IdOfSize(LaunchTokenLimit + 1, "_TIME4711") << -1LL;
+        QTest::newRow("a mebibyte") << IdOfSize(1 << 20, "_TIME4711") << -1LL;
     }
     void userTimeOfStartupId() {
         QFETCH(QByteArray, startupId);

@@ -38,6 +38,9 @@ QString PrintArea::VisibleTextRange(qsizetype start, qsizetype end) const {
     QString text;
     start = std::max<qsizetype>(start, 0);
     end = std::min(end, visibleTextSize_);
+    if (start >= end) {
+        return text;
+    }
     qsizetype lineStart = 0;
     for (const QString& line : visibleLines_) {
         const qsizetype lineEnd = lineStart + line.size() + 1; // with its line break

@@ -47,7 +47,8 @@ public:
     /// The length of VisibleText(), without building it.
     qsizetype VisibleTextSize() const { return visibleTextSize_; }
 
-    /// The part [start, end) of VisibleText(), without building the rest.
+    /// The part [start, end) of VisibleText(), without building the rest: cut to the text,
+    /// empty where start is not before end.
     QString VisibleTextRange(qsizetype start, qsizetype end) const;
 
 protected:

@@ -34,6 +34,10 @@ void PrintAreaAccessible::selection(int, int* startOffset, int* endOffset) const
 }
 
 QString PrintAreaAccessible::text(int startOffset, int endOffset) const {
+    // A range outside the text is refused, as a reversed one is.
+    if (startOffset < 0 || startOffset > endOffset || endOffset > area()->VisibleTextSize()) {
+        return {};
+    }
     return area()->VisibleTextRange(startOffset, endOffset);
 }
 
@@ -46,6 +50,9 @@ int PrintAreaAccessible::characterCount() const {
 constexpr qsizetype MeasuredPart = DrawnPartLimit / 2;
 
 QRect PrintAreaAccessible::characterRect(int offset) const {
+    if (offset < 0 || offset >= area()->VisibleTextSize()) {
+        return {};
+    }
     const QStringList& lines = area()->VisibleLines();
     const QFontMetrics metrics = area()->fontMetrics();
     qsizetype lineStart = 0;
@@ -102,9 +109,15 @@ int PrintAreaAccessible::offsetAtPoint(const QPoint& point) const {
     return -1;
 }
 
-QString PrintAreaAccessible::attributes(int, int* startOffset, int* endOffset) const {
+QString PrintAreaAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+    // One run over the whole text; none at an offset outside it.
+    const int count = characterCount();
+    if (offset < 0 || offset > count) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
     *startOffset = 0;
-    *endOffset = characterCount();
+    *endOffset = count;
     return {};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Lets screen readers read a PrintArea: its printed lines are its text, one line per
-// printed line.
+// printed line. An offset outside the text gets an empty answer.
 
 #include <QAccessibleWidget>
 

@@ -3,8 +3,36 @@
 #include "windows/controls/text_box.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 namespace rental::windows {
+
+namespace {
+
+// Whether [start, end) is a range of a text of this size. Offsets come from other programs
+// (a screen reader, any client of the accessibility bus): one outside the text is refused,
+// never passed on to QString, which would fill the gap up to it.
+bool IsRange(int start, int end, qsizetype size) {
+    return 0 <= start && start <= end && end <= size;
+}
+
+bool IsOffset(int offset, qsizetype size) {
+    return IsRange(offset, offset, size);
+}
+
+// As much of the text as fits into room characters, without splitting a surrogate pair: what
+// a line edit takes of a typed or pasted text at its maximum length.
+QString FittedInto(const QString& text, qsizetype room) {
+    if (text.size() <= room) {
+        return text;
+    }
+    if (room > 0 && text.at(room - 1).isHighSurrogate()) {
+        --room;
+    }
+    return text.left(std::max<qsizetype>(room, 0));
+}
+
+} // namespace
 
 TextBoxAccessible::TextBoxAccessible(TextBox* box)
     : QAccessibleWidget(box, QAccessible::EditableText) {}
@@ -70,7 +98,9 @@ void TextBoxAccessible::removeSelection(int selectionIndex) {
 }
 
 void TextBoxAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
-    if (selectionIndex == 0) {
+    // Either end first, as a line edit's selection (the caret stands at the end given last).
+    const qsizetype size = box()->text().size();
+    if (selectionIndex == 0 && IsOffset(startOffset, size) && IsOffset(endOffset, size)) {
         box()->setSelection(startOffset, endOffset - startOffset);
     }
 }
@@ -80,14 +110,17 @@ int TextBoxAccessible::cursorPosition() const {
 }
 
 void TextBoxAccessible::setCursorPosition(int position) {
-    box()->setCursorPosition(position);
+    if (IsOffset(position, box()->text().size())) {
+        box()->setCursorPosition(position);
+    }
 }
 
 QString TextBoxAccessible::text(int startOffset, int endOffset) const {
-    if (startOffset > endOffset) {
+    const QString text = box()->text();
+    if (!IsRange(startOffset, endOffset, text.size())) {
         return {};
     }
-    return box()->text().mid(startOffset, endOffset - startOffset);
+    return text.sliced(startOffset, endOffset - startOffset);
 }
 
 int TextBoxAccessible::characterCount() const {
@@ -116,27 +149,45 @@ int TextBoxAccessible::offsetAtPoint(const QPoint& point) const {
     return box()->cursorPositionAt(local);
 }
 
-void TextBoxAccessible::scrollToSubstring(int startIndex, int /*endIndex*/) {
-    box()->setCursorPosition(startIndex);
+void TextBoxAccessible::scrollToSubstring(int startIndex, int endIndex) {
+    if (IsRange(startIndex, endIndex, box()->text().size())) {
+        box()->setCursorPosition(startIndex);
+    }
 }
 
-QString TextBoxAccessible::attributes(int /*offset*/, int* startOffset, int* endOffset) const {
-    // One run over the whole text, with no attributes of its own.
+QString TextBoxAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+    // One run over the whole text, with no attributes of its own; the caret may stand at the
+    // end. No run at an offset outside the text.
+    const int count = characterCount();
+    if (!IsOffset(offset, count)) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
     *startOffset = 0;
-    *endOffset = characterCount();
+    *endOffset = count;
     return {};
 }
 
 void TextBoxAccessible::deleteText(int startOffset, int endOffset) {
-    box()->setText(box()->text().remove(startOffset, endOffset - startOffset));
+    replaceText(startOffset, endOffset, {});
 }
 
 void TextBoxAccessible::insertText(int offset, const QString& text) {
-    box()->setText(box()->text().insert(offset, text));
+    replaceText(offset, offset, text);
 }
 
 void TextBoxAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
-    box()->setText(box()->text().replace(startOffset, endOffset - startOffset, text));
+    // As typing over a selection: the range goes, and of the new text as much as the box's
+    // maximum length leaves room for.
+    QString content = box()->text();
+    if (!IsRange(startOffset, endOffset, content.size())) {
+        return;
+    }
+    content.remove(startOffset, endOffset - startOffset);
+    content.insert(startOffset, FittedInto(text, box()->maxLength() - content.size()));
+    if (content != box()->text()) { // nothing done: the caret stays
+        box()->setText(content);
+    }
 }
 
 } // namespace rental::windows

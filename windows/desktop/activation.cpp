@@ -55,7 +55,9 @@ bool RequestActivation(const QWindow* window, std::uint32_t userTime) {
 // startup notification id.
 void EndStartupNotification(const QWindow* window, const QByteArray& startupId) {
     const auto target = TargetOf(window);
-    if (!target || startupId.isEmpty()) {
+    // An id beyond the limit is no launcher's: nothing ends for it, and it would take a
+    // client message per 20 bytes.
+    if (!target || startupId.isEmpty() || startupId.size() > LaunchTokenLimit) {
         return;
     }
     // The startup-notification protocol: the message as a quoted string with its terminating
@@ -144,7 +146,8 @@ void BringForward(QWidget& window, const LaunchToken& launch) {
         if (asked) {
             return;
         }
-    } else if (!launch.activationToken.isEmpty()) {
+    } else if (!launch.activationToken.isEmpty() &&
+               launch.activationToken.size() <= LaunchTokenLimit) {
         // Qt's Wayland backend presents this token with the next activation.
         qputenv("XDG_ACTIVATION_TOKEN", launch.activationToken);
     }

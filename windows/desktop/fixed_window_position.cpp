@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 namespace rental::windows {
 
@@ -28,14 +29,31 @@ bool InNormalState(const QWidget& window) {
              (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-// The frame the window manager draws around the window, in Qt's pixels. Qt reads it only
-// when the window is configured, and window managers may announce it later than that.
-QMargins FrameMargins(const QWidget& window) {
+// The frame the window manager draws around the window, in Qt's pixels: as it announces it
+// (Qt reads it only when the window is configured, and window managers may announce it later
+// than that), else as Qt found it. Where the announced frame cannot be one on the screen
+// (another client wrote it), Qt has read that one too (2^32-1 as -1): then the frame is found
+// in the window tree, as where none is announced. Nothing where no frame is known.
+std::optional<QMargins> FrameMargins(const QWidget& window) {
+    if (const auto announced = x11::FrameExtents(window.windowHandle())) {
+        return announced;
+    }
     const QRect client = window.geometry();
     const QRect frame = window.frameGeometry();
-    return x11::FrameExtents(window.windowHandle())
-        .value_or(QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom()));
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QScreen* screen = window.screen();
+    if (screen == nullptr || x11::FrameFitsScreen(margins, screen->geometry().size())) {
+        return margins;
+    }
+    return x11::FrameInWindowTree(window.windowHandle());
+}
+
+// Moves the window so that its frame's top-left corner is at place. The window's own position
+// is given, not the frame's, so that Qt's idea of the frame (a misread announcement) plays no
+// part.
+void MoveFrameTo(QWidget& window, QPoint place, const QMargins& frame) {
+    window.setGeometry(QRect(place + QPoint(frame.left(), frame.top()), window.size()));
 }
 
 } // namespace
@@ -109,8 +127,9 @@ bool FixedWindowPosition::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show: // sent before the window is mapped
             WatchNativeWindow();
             ForbidMovingNowAndLater();
-            if (InNormalState(window_) && FramePosition() != Place()) {
-                window_.move(Place());
+            if (const auto frame = FrameMargins(window_);
+                frame && InNormalState(window_) && FramePosition(*frame) != Place(*frame)) {
+                MoveFrameTo(window_, Place(*frame), *frame);
             }
             break;
         case QEvent::WindowStateChange:
@@ -143,18 +162,16 @@ void FixedWindowPosition::ForbidMovingNowAndLater() {
     }
 }
 
-QPoint FixedWindowPosition::Place() const {
+QPoint FixedWindowPosition::Place(const QMargins& frame) const {
     const QScreen* screen = window_.screen();
     if (screen == nullptr) {
         return opening_;
     }
-    const QMargins frame = FrameMargins(window_);
     const QSize frameSize = openingSize_.grownBy(frame);
     return FittedPosition(opening_, frameSize, screen->availableGeometry());
 }
 
-QPoint FixedWindowPosition::FramePosition() const {
-    const QMargins frame = FrameMargins(window_);
+QPoint FixedWindowPosition::FramePosition(const QMargins& frame) const {
     return window_.geometry().topLeft() - QPoint(frame.left(), frame.top());
 }
 
@@ -175,7 +192,7 @@ void FixedWindowPosition::HoldPlace() {
         leftNormalState_ = true; // the window manager's to place until it is normal again
         return;
     }
-    const QPoint place = Place();
+    const auto frame = FrameMargins(window_);
     if (leftNormalState_) {
         // Back from maximized, minimized or full screen: as it was before.
         leftNormalState_ = false;
@@ -183,8 +200,8 @@ void FixedWindowPosition::HoldPlace() {
         if (window_.size() != normalSize_) {
             window_.resize(normalSize_);
         }
-        if (FramePosition() != place) {
-            window_.move(place);
+        if (frame && FramePosition(*frame) != Place(*frame)) {
+            MoveFrameTo(window_, Place(*frame), *frame);
         }
         return;
     }
@@ -192,12 +209,12 @@ void FixedWindowPosition::HoldPlace() {
         normalSize_ = window_.size(); // resized by the user: a resize is no move
         return;
     }
-    if (FramePosition() != place) {
-        PutBack(place);
+    if (frame && FramePosition(*frame) != Place(*frame)) {
+        PutBack(Place(*frame), *frame);
     }
 }
 
-void FixedWindowPosition::PutBack(QPoint place) {
+void FixedWindowPosition::PutBack(QPoint place, const QMargins& frame) {
     if (sincePutBack_.isValid() && sincePutBack_.elapsed() < RefusalMilliseconds) {
         ++refusedPutBacks_; // moved away again right after the last put-back
     } else {
@@ -207,7 +224,7 @@ void FixedWindowPosition::PutBack(QPoint place) {
         return;
     }
     sincePutBack_.start();
-    window_.move(place);
+    MoveFrameTo(window_, place, frame);
 }
 
 } // namespace rental::windows

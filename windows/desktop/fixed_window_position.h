@@ -20,10 +20,13 @@
 //     window is left where the window manager wants it, so the two never fight.
 //
 // The place is the opening position, moved just as far as needed for the whole window,
-// frame included, to fit into the screen's available area; where it fits, it stands.
+// frame included, to fit into the screen's available area; where it fits, it stands. Frame
+// extents announced that cannot be a frame on the screen (another client wrote them) count as
+// none: the frame is then the window manager's frame window around the window.
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -64,11 +67,11 @@ protected:
 private:
     void WatchNativeWindow();
     void ForbidMovingNowAndLater();
-    QPoint Place() const;
-    QPoint FramePosition() const;
+    QPoint Place(const QMargins& frame) const;
+    QPoint FramePosition(const QMargins& frame) const;
     void Settle();
     void HoldPlace();
-    void PutBack(QPoint place);
+    void PutBack(QPoint place, const QMargins& frame);
 
     QWidget& window_;
     QPointer<QWindow> watchedHandle_;

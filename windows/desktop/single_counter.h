@@ -47,7 +47,8 @@ public:
     static QString ObjectPath(const QString& applicationId);
 
 public slots:
-    // org.freedesktop.Application
+    // org.freedesktop.Application, which any client of the session bus may call: a token in
+    // the platform data is taken only within LaunchTokenLimit.
     Q_SCRIPTABLE void Activate(const QVariantMap& platformData);
     Q_SCRIPTABLE void Open(const QStringList& uris, const QVariantMap& platformData);
     Q_SCRIPTABLE void ActivateAction(const QString& actionName, const QVariantList& parameter,

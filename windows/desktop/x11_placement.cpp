@@ -2,7 +2,9 @@
 
 #include "windows/desktop/x11_connection.h"
 
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 
 namespace rental::windows::x11 {
@@ -77,11 +79,63 @@ std::optional<QMargins> FrameExtents(const QWindow* window) {
         xcb_get_property_value_length(reply.get()) != 16) {
         return std::nullopt;
     }
-    // Left, right, top, bottom, in device pixels.
+    // Left, right, top, bottom, in device pixels; checked before they are rounded to ints.
     const auto* extents = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     const qreal ratio = window->devicePixelRatio();
-    return QMargins(qRound(extents[0] / ratio), qRound(extents[2] / ratio),
-                    qRound(extents[1] / ratio), qRound(extents[3] / ratio));
+    const QMarginsF frame(extents[0] / ratio, extents[2] / ratio, extents[1] / ratio,
+                          extents[3] / ratio);
+    const QScreen* screen = window->screen();
+    if (screen == nullptr || !FrameFitsScreen(frame, screen->geometry().size())) {
+        return std::nullopt;
+    }
+    return frame.toMargins();
+}
+
+bool FrameFitsScreen(const QMarginsF& frame, QSize screen) {
+    return std::min({frame.left(), frame.top(), frame.right(), frame.bottom()}) >= 0 &&
+           std::max(frame.left(), frame.right()) <= screen.width() &&
+           std::max(frame.top(), frame.bottom()) <= screen.height();
+}
+
+std::optional<QMargins> FrameInWindowTree(const QWindow* window) {
+    const auto target = TargetOf(window);
+    if (!target) {
+        return std::nullopt;
+    }
+    xcb_connection_t* connection = target->connection;
+    const xcb_window_t root = RootOf(connection);
+    // Up from the window to the root's child, which is the frame where a window manager
+    // reparents the window into one.
+    xcb_window_t frame = target->window;
+    for (int depth = 0; depth < 32; ++depth) { // a window tree is never that deep
+        const auto tree =
+            Own(xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr));
+        if (tree == nullptr) {
+            return std::nullopt;
+        }
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE) {
+            break;
+        }
+        frame = tree->parent;
+    }
+    const auto outer =
+        Own(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr));
+    const auto inner = Own(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, target->window), nullptr));
+    const auto offset = Own(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, target->window, frame, 0, 0), nullptr));
+    if (outer == nullptr || inner == nullptr || offset == nullptr) {
+        return std::nullopt;
+    }
+    // The window's place inside the frame, and what the frame has beyond it with its border,
+    // in device pixels.
+    const int border = outer->border_width;
+    const int left = offset->dst_x + border;
+    const int top = offset->dst_y + border;
+    const int right = outer->width + 2 * border - inner->width - left;
+    const int bottom = outer->height + 2 * border - inner->height - top;
+    const qreal ratio = window->devicePixelRatio();
+    return QMarginsF(left / ratio, top / ratio, right / ratio, bottom / ratio).toMargins();
 }
 
 bool IsFrameExtentsChange(const QWindow* window, const void* xcbEvent) {

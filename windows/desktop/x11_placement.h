@@ -5,6 +5,7 @@
 // has no X11 window (another platform, or not created yet) they do nothing and say so.
 
 #include <QMargins>
+#include <QSize>
 #include <optional>
 
 class QWindow;
@@ -17,8 +18,19 @@ namespace rental::windows::x11 {
 bool ForbidMoving(const QWindow* window);
 
 /// The frame the window manager announces around the window (_NET_FRAME_EXTENTS), in Qt's
-/// pixels; nothing when it announces none.
+/// pixels; nothing when it announces none, or one that does not fit its screen.
 std::optional<QMargins> FrameExtents(const QWindow* window);
+
+/// The frame around the window as the window tree shows it, where the window manager
+/// announces none: its frame window (the root window's child that holds the window) against
+/// the window, in Qt's pixels; none where the window is the root's child itself. Nothing where
+/// the window has no X11 window.
+std::optional<QMargins> FrameInWindowTree(const QWindow* window);
+
+/// Whether a frame (in Qt's pixels) can be one that a window manager draws around a window on
+/// a screen of this size: no side negative, none wider or taller than the screen. Any client
+/// may write _NET_FRAME_EXTENTS (2^32-1, which Qt reads as -1).
+bool FrameFitsScreen(const QMarginsF& frame, QSize screen);
 
 /// Whether the xcb event (as Qt's native event filters get it) says that the window manager
 /// announced a new frame for the window.
