@@ -4,11 +4,12 @@
 # lintian passes it, its program is hardened, `dpkg -i` installs it, the program starts as its
 # desktop file's Exec line says under Xvfb with Openbox and shows the customer information
 # window with its icon at several sizes and the class the desktop file names, and `dpkg -r`
-# takes it all away again, also when a step fails. Launched through the session bus (gio
-# launch, as desktops launch a DBusActivatable entry) it starts once: a second launch brings
-# the running counter forward. Every step that fails says so in a FAIL
-# line. Needs root (or sudo), Xvfb, openbox, xdotool, x11-utils, imagemagick, python3, lintian,
-# binutils, dbus and gio (libglib2.0-bin).
+# takes it all away again, also when a step fails. Launched through the session bus
+# (gapplication launch, as desktops launch a DBusActivatable entry) it starts once: a second
+# launch brings the running counter forward, as does running the program again. Every step
+# that fails says so in a FAIL line. Needs root (or sudo), Xvfb, openbox, xdotool, x11-utils
+# (xmessage too), imagemagick, python3, lintian, binutils, dbus and gapplication
+# (libglib2.0-bin).
 set -uo pipefail
 dist=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -45,10 +46,13 @@ dpkg_waiting_for_lock() {
     return 1
 }
 finish() {
-    if [ -n "$program_pid" ]; then
-        kill "$program_pid" 2>/dev/null
-        wait "$program_pid" 2>/dev/null
-    fi
+    local pid
+    for pid in "$program_pid" "${second_pid:-}" "${other_pid:-}"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+        fi
+    done
     stop_x_session
     if [ -n "$installed" ] && dpkg -s "$package" >/dev/null 2>&1; then
         dpkg_waiting_for_lock -r "$package" || echo "could not remove $package" >&2
@@ -133,31 +137,86 @@ kill "$program_pid" 2>/dev/null
 wait "$program_pid" 2>/dev/null
 program_pid=""
 
-# Started as a desktop that honours DBusActivatable starts it: through the session bus, which
-# starts the program from the installed service file. A second launch finds the counter
-# running and brings it forward; no second counter opens.
+# Started as a desktop that honours DBusActivatable starts it: an Activate call to the
+# application ID on the session bus (gapplication launch), for which the bus starts the program
+# from the installed service file. (gio launch of the desktop file would run its Exec line.)
+# Then, with another program's window active, started again twice: launched through the bus
+# (which hands the call to the running counter, the name being taken) and run directly, as
+# from a terminal (where the program itself must find the counter running). Each second start
+# ends with 0 and brings the counter forward; no second counter opens.
 bus_owner_pid() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.GetConnectionUnixProcessID "string:$id" 2>/dev/null |
         awk '/uint32/ {print $2}'
 }
-gio launch "$desktop" || fail "gio launch of $desktop failed"
+other_pid="" second_pid=""
+# Another program's window, made the active one by a click into it, as the clerk's other work
+# would be: a click carries the user's time, which a window manager that prevents focus
+# stealing weighs against the counter's request.
+use_other_program() {
+    if [ -z "$other_pid" ]; then
+        xmessage -name other-program "another program" 2>/dev/null &
+        other_pid=$!
+        other=$(wait_for_window other-program) || {
+            fail "another program's window did not open"
+            return 1
+        }
+    fi
+    xdotool mousemove --window "$other" 4 4 click 1
+    wait_until 10 window_is_active "$other"
+    check "$1: another program's window is active first" \
+        "$(window_is_active "$other" && echo active || echo "not active")" active
+}
+# The customer windows shown, once they have stayed the same for a second: a second counter
+# may take a moment to open its window.
+customer_windows() {
+    windows_titled "Customer Information Page" | tr '\n' ' '
+}
+check_second_start() { # how it was started, its status
+    check "$1 ends with status 0" "$2" 0
+    check_eventually "$1 brings the counter forward" "$window" xdotool getactivewindow
+    check_stays "$1 opens no second counter" 1 "$window " customer_windows
+    check "$1: the first counter still holds the name" "$(bus_owner_pid)" "${program_pid:-none}"
+}
+# Runs the program directly a second time; second_status is its status once it has ended by
+# itself (10 seconds), or "still running".
+run_again() {
+    (cd / && exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY PATH=/usr/bin:/bin "${exec_line[@]}") \
+        >>"$scratch/program.log" 2>&1 &
+    second_pid=$!
+    second_status="still running"
+    if wait_until 10 eval '! kill -0 "$second_pid" 2>/dev/null'; then
+        wait "$second_pid"
+        second_status=$?
+        second_pid=""
+    fi
+}
+# Whether the session bus started the process: it gives the services it starts their
+# starter's bus.
+started_by_the_bus() {
+    tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | grep -q -x DBUS_STARTER_BUS_TYPE=session
+}
+gapplication launch "$id"
+check "a launch through D-Bus ends with status 0" "$?" 0
 if window=$(wait_for_window "Customer Information Page"); then
-    program_pid=$(bus_owner_pid) # the session bus's child, ended by the trap if need be
-    check "the session bus started the counter under its application ID" \
-        "$([ -n "$program_pid" ] && echo started)" started
-    gio launch "$desktop"
-    check "a second launch from the menu ends well" "$?" 0
-    check_eventually "a second launch from the menu brings the counter forward" "$window" \
-        xdotool getactivewindow
-    check_eventually "a second launch from the menu opens no second counter" "$window" \
-        windows_titled "Customer Information Page"
-    check "the same counter still holds the name" "$(bus_owner_pid)" "$program_pid"
-    kill "$program_pid" 2>/dev/null
-    program_pid=""
+    program_pid=$(bus_owner_pid) # ended by the trap if need be
+    check "the session bus started the counter from its service file, under its application ID" \
+        "$([ -n "$program_pid" ] && started_by_the_bus "$program_pid" && echo started)" started
+    if use_other_program "a second launch through D-Bus"; then
+        gapplication launch "$id"
+        check_second_start "a second launch through D-Bus" "$?"
+    fi
+    if use_other_program "the program run again"; then
+        run_again
+        check_second_start "the program run again" "$second_status"
+    fi
 else
     fail "launched through D-Bus, the installed program showed no customer information window"
 fi
+for pid in "$second_pid" "$program_pid" "$other_pid"; do
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null
+done
+program_pid="" second_pid="" other_pid=""
 
 echo "removing $package"
 dpkg_waiting_for_lock -r "$package" || fail "dpkg -r failed"

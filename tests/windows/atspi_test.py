@@ -114,15 +114,19 @@ def check_calculate(reader, checks, customer):
         # screen readers speak all four with what each is.
         mark = reader.mark()
         reader.press(customer, "Calculate")
+        reader.settle(
+            lambda: reader.announcements("Calculate", since=mark)
+            and all(reader.name_changes(caption, since=mark) for _, caption, _, _ in FIGURES[:4])
+        )
         for _, caption, figure, _ in FIGURES[:4]:
-            checks.eventually(
-                f"{caption}: announced by {press}",
-                lambda: reader.name_changes(caption, since=mark),
+            checks.equal(
+                f"{caption}: announced once by {press}",
+                reader.name_changes(caption, since=mark),
                 [figure],
             )
-        checks.eventually(
-            f"{press} has the four figures spoken",
-            lambda: reader.announcements("Calculate", since=mark),
+        checks.equal(
+            f"{press} has the four figures spoken once",
+            reader.announcements("Calculate", since=mark),
             [ANN.calculated()],
         )
     check_figure_labels(reader, checks, CUSTOMER, "Calculate")
@@ -163,20 +167,25 @@ def check_clear(reader, checks, customer):
     )
     area = reader.print_area()
     checks.eventually("print area text", lambda: text_of(area), ANN.printed())
-    checks.eventually(
-        "print area announces the inserted line",
-        lambda: reader.insertions(PRINT_AREA, since=mark),
+    reader.settle(
+        lambda: reader.insertions(PRINT_AREA, since=mark)
+        and reader.announcements(PRINT_AREA, since=mark)
+        and all(reader.name_changes(caption, since=mark) for _, caption, _, _ in FIGURES)
+    )
+    checks.equal(
+        "print area announces the inserted line once",
+        reader.insertions(PRINT_AREA, since=mark),
         [ANN.printed()],
     )
-    checks.eventually(
-        "the summary has the new line and totals spoken once it is active",
-        lambda: reader.announcements(PRINT_AREA, since=mark),
+    checks.equal(
+        "the summary has the new line and totals spoken once, once it is active",
+        reader.announcements(PRINT_AREA, since=mark),
         [ANN.recorded()],
     )
     for _, caption, _, after_clear in FIGURES:
-        checks.eventually(
-            f"{caption}: announced by Clear",
-            lambda: reader.name_changes(caption, since=mark),
+        checks.equal(
+            f"{caption}: announced once by Clear",
+            reader.name_changes(caption, since=mark),
             [after_clear],
         )
     check_figure_labels(reader, checks, CUSTOMER, "Clear")

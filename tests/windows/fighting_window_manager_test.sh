@@ -23,7 +23,7 @@ at_place=$(client_origin "$customer")
 # ConfigureNotify events, in root coordinates) and writes one line for each: "put back" when
 # the window arrived at its place, and then "undone" once it has moved it away again, for the
 # first $5 put-backs; "moved to X,Y" otherwise. It says "listening" when it sees the property
-# that start_fight sets on the window once xev watches it.
+# that fighter_listens sets on the window, once xev watches it.
 fight() { # window, client position at its place "x,y", away x, away y, put-backs to undo
     local undone=0 synthetic=no line
     xev -id "$1" -event structure -event property | while read -r line; do

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The harness decides pass or fail for the desktop tests, so it is tested too: a check that
-# does not hold, a wait that never ends well and a sanitizer's report in the program's output
-# must each fail the test, and a test that checked nothing must not pass.
+# does not hold, a wait that never ends well, a state that does not last and a sanitizer's
+# report in the program's output must each fail the test; so must a FAIL printed in a
+# subshell, by a Python drive or while tearing down, and a test that stops before it has
+# finished; a test that checked nothing must not pass. (The runner, run_in_session, is tested
+# on the scripts of runner_cases/.)
 #   harness_test.sh
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

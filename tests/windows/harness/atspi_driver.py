@@ -199,6 +199,29 @@ class Program:
 
     # What was heard.
 
+    def settle(self, until, quiet=0.5):
+        """Waits until what a step should cause has been heard (until() gives something true),
+        then until nothing more has been heard for quiet seconds, so that what a step caused
+        is all in before it is counted: a second announcement must show. Bounded; the checks
+        after it judge what was heard."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            pump()
+            try:
+                if until():
+                    break
+            except GLib.Error:
+                pass  # an object went away while being read
+            time.sleep(0.02)
+        count, since = len(self.heard), time.monotonic()
+        while time.monotonic() < deadline:
+            pump()
+            if len(self.heard) != count:
+                count, since = len(self.heard), time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return
+            time.sleep(0.02)
+
     def mark(self):
         """A mark before a step: the events heard from here on are the step's."""
         pump()

@@ -72,28 +72,26 @@ x_session_has_panel() {
     ((area_height < screen_height))
 }
 
-# Starts Xvfb on a free display and exports DISPLAY; returns non-zero when it cannot.
+# Starts Xvfb on a free display and exports DISPLAY; returns non-zero when it cannot. Xvfb
+# takes the first free display itself and writes its number (-displayfd), so that tests
+# starting at the same moment can never share a display, as they could when each picked a
+# number by the lock files it saw.
 x_session_start_xvfb() {
-    local screen=$1 number
-    for number in $(seq 90 199); do
-        [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ] && continue
-        Xvfb ":${number}" -screen 0 "${screen}x24" -dpi 96 -nolisten tcp -noreset \
-            >"$x_session_dir/xvfb.log" 2>&1 &
-        x_session_xvfb_pid=$!
-        local deadline=$((SECONDS + 10))
-        while ((SECONDS < deadline)) && kill -0 "$x_session_xvfb_pid" 2>/dev/null; do
-            if xprop -display ":${number}" -root >/dev/null 2>&1; then
-                export DISPLAY=":${number}"
-                return 0
-            fi
-            sleep 0.1
-        done
-        # Lost the race for this display, or too slow: try the next one.
-        kill "$x_session_xvfb_pid" 2>/dev/null || true
-        wait "$x_session_xvfb_pid" 2>/dev/null || true
-        x_session_xvfb_pid=""
+    local screen=$1 number=""
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -dpi 96 -nolisten tcp -noreset \
+        3>"$x_session_dir/display" >"$x_session_dir/xvfb.log" 2>&1 &
+    x_session_xvfb_pid=$!
+    local deadline=$((SECONDS + 20))
+    while ((SECONDS < deadline)) && kill -0 "$x_session_xvfb_pid" 2>/dev/null; do
+        number=$(sed -n 's/^\([0-9][0-9]*\)$/\1/p' "$x_session_dir/display")
+        if [ -n "$number" ] && xprop -display ":$number" -root >/dev/null 2>&1; then
+            export DISPLAY=":$number"
+            return 0
+        fi
+        sleep 0.1
     done
-    echo "x_session: could not start Xvfb" >&2
+    echo "x_session: could not start Xvfb:" >&2
+    cat "$x_session_dir/xvfb.log" >&2
     return 1
 }
 

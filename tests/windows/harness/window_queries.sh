@@ -67,16 +67,15 @@ pointer_on_window() {
 # one when one is given (a put-back may come a moment after a move); whatever it is after 10
 # seconds.
 steady_placement() { # window, [expected placement]
-    local id=$1 expected=${2-} last="" now held=0
+    local id=$1 expected=${2-} last="" now since=""
     local deadline=$((SECONDS + 10))
     while ((SECONDS < deadline)); do
         now=$(window_placement "$id")
-        if [ "$now" == "$last" ] && [[ -z "$expected" || "$now" == "$expected" ]]; then
-            held=$((held + 1))
-            ((held >= 5)) && break
-        else
-            held=0
+        if [ "$now" != "$last" ] || [[ -n "$expected" && "$now" != "$expected" ]]; then
             last=$now
+            since=$(checks_now)
+        elif (($(checks_now) - since >= 500000)); then
+            break
         fi
         sleep 0.1
     done
