@@ -1,9 +1,10 @@
 # shellcheck shell=bash
 # The desktop a test runs on, made for it and gone with it: a private X server (Xvfb) on a
-# free display with a real window manager, or a Wayland compositor (Weston, headless) without
-# any X server; a private D-Bus session bus, an accessibility bus on it, and Orca listening.
-# stop_x_session stops all of them. Needs Xvfb, xprop, xwininfo, dbus-daemon and the chosen
-# window manager (at-spi2-core for the accessibility bus, weston, orca). Uses checks.sh.
+# free display with a real window manager, a Wayland compositor (Weston, headless) without
+# any X server, or a desktop's own Wayland compositor (KWin, Mutter) with its Xwayland; a
+# private D-Bus session bus, an accessibility bus on it, and Orca listening. stop_x_session
+# stops all of them. Needs Xvfb, xprop, xwininfo, dbus-daemon and the chosen window manager
+# (at-spi2-core for the accessibility bus, weston, kwin_wayland, mutter, orca). Uses checks.sh.
 
 x_session_xvfb_pid=""
 x_session_wm_pid=""
@@ -11,6 +12,10 @@ x_session_weston_pid=""
 x_session_dbus_pid=""
 x_session_launcher_pid=""
 x_session_orca_pid=""
+x_session_compositor_pid=""
+x_session_compositor_name=""
+x_session_xwayland_pid=""
+x_session_holder_pid=""
 x_session_dir=""
 x_session_harness=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -59,7 +64,7 @@ start_accessibility_bus() {
 }
 
 x_session_wm_is_running() {
-    kill -0 "$x_session_wm_pid" 2>/dev/null || return 1
+    kill -0 "${x_session_wm_pid:-$x_session_compositor_pid}" 2>/dev/null || return 1
     local check
     check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
     [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '"'
@@ -159,6 +164,133 @@ start_wayland_session() { # [screen]
     export WAYLAND_DISPLAY=rental-wayland
 }
 
+# The Wayland desktops start_wayland_desktop knows, one per line: KWin (Plasma's) and Mutter
+# (GNOME's).
+x_session_wayland_desktops() {
+    printf '%s\n' kwin mutter
+}
+
+# Does the process run (not ended, and not a zombie waiting for its parent)?
+x_session_process_runs() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) && [[ $state != Z* ]]
+}
+
+x_session_process_has_ended() {
+    ! x_session_process_runs "$1"
+}
+
+# Has the compositor started its session, or ended without?
+x_session_desktop_has_started() { # the session's file of displays
+    [ -s "$1" ] || x_session_process_has_ended "$x_session_compositor_pid"
+}
+
+# start_wayland_desktop kwin|mutter [screen]: a desktop's own Wayland session, as its users
+# log in to it: the compositor, headless (default 1280x1024), with the Xwayland it starts for
+# X11 programs, its own home and settings, a private runtime folder and a session bus.
+# The compositor runs harness/hold_session.sh as its session, which passes on the displays the
+# compositor gives its session and holds the session open until stop_x_session ends it, as a
+# logout does. Exports WAYLAND_DISPLAY, DISPLAY (the Xwayland) and XAUTHORITY, and the session's
+# type and desktop name; returns non-zero when the compositor or its X server does not come up.
+start_wayland_desktop() {
+    local desktop=$1 screen=${2:-1280x1024}
+    unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XAUTHORITY
+    x_session_make_dir
+    local home=$x_session_dir/home runtime=$x_session_dir/runtime
+    mkdir -p "$home/.config" "$home/.cache" "$home/.local/share" "$runtime"
+    chmod 700 "$runtime"
+    export XDG_RUNTIME_DIR=$runtime XDG_SESSION_TYPE=wayland
+    start_session_bus || return 1
+
+    local displays=$x_session_dir/displays end_pipe=$x_session_dir/end-session
+    mkfifo "$end_pipe"
+    local -a session=("$x_session_harness/hold_session.sh" "$displays" "$end_pipe") command
+    case $desktop in
+    kwin)
+        # Debian gives kwin_wayland a file capability (cap_sys_resource) that a container
+        # cannot grant, so it does not start there; a copy has none. KWin knows itself by
+        # the name it is started under.
+        mkdir -p "$x_session_dir/bin"
+        cp "$(command -v kwin_wayland)" "$x_session_dir/bin/kwin_wayland" || return 1
+        x_session_compositor_name=KWin
+        export XDG_CURRENT_DESKTOP=KDE
+        command=("$x_session_dir/bin/kwin_wayland" --virtual --xwayland --socket rental-wayland
+            --width "${screen%x*}" --height "${screen#*x}"
+            --exit-with-session "$(printf '%q ' "${session[@]}")") # split as a shell splits
+        ;;
+    mutter)
+        x_session_compositor_name=Mutter
+        export XDG_CURRENT_DESKTOP=GNOME
+        command=(mutter --wayland --headless --virtual-monitor "$screen"
+            --wayland-display rental-wayland -- "${session[@]}")
+        ;;
+    *)
+        echo "x_session: unknown Wayland desktop $desktop" >&2
+        return 1
+        ;;
+    esac
+    env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
+        XDG_DATA_HOME="$home/.local/share" GSETTINGS_BACKEND=memory \
+        "${command[@]}" >"$x_session_dir/compositor.log" 2>&1 &
+    x_session_compositor_pid=$!
+    # The compositor starts its session once Xwayland is up.
+    wait_until 60 x_session_desktop_has_started "$displays"
+    if ! [ -s "$displays" ]; then
+        echo "x_session: $x_session_compositor_name did not start its session:" >&2
+        tail -n 20 "$x_session_dir/compositor.log" >&2
+        return 1
+    fi
+    local line
+    while read -r line; do
+        case $line in
+        DISPLAY=?*) export DISPLAY=${line#DISPLAY=} ;;
+        XAUTHORITY=?*) export XAUTHORITY=${line#XAUTHORITY=} ;;
+        HOLDER=?*) x_session_holder_pid=${line#HOLDER=} ;;
+        esac
+    done <"$displays"
+    export WAYLAND_DISPLAY=rental-wayland
+    if [ -z "${DISPLAY:-}" ]; then
+        echo "x_session: $x_session_compositor_name named no X display for its session" >&2
+        return 1
+    fi
+    if ! wait_until 30 x_session_wm_is_running; then
+        echo "x_session: $x_session_compositor_name manages no windows on $DISPLAY:" >&2
+        tail -n 20 "$x_session_dir/compositor.log" >&2
+        return 1
+    fi
+    x_session_xwayland_pid=$(ps -o pid=,comm= --ppid "$x_session_compositor_pid" |
+        awk '$2 == "Xwayland" {print $1}')
+    if [ -z "$x_session_xwayland_pid" ]; then
+        echo "x_session: $x_session_compositor_name runs no Xwayland" >&2
+        return 1
+    fi
+}
+
+# Ends the session of start_wayland_desktop as a logout does: its session command ends, and
+# the compositor ends with it, taking its Xwayland along. A compositor, Xwayland or session
+# command still running after that fails the test, and is stopped.
+x_session_end_wayland_desktop() {
+    local name=$x_session_compositor_name
+    # Opened for reading and writing, the pipe takes the line without waiting for a reader:
+    # a session that has ended already does not hold the test up.
+    echo end 1<>"$x_session_dir/end-session"
+    if ! wait_until 30 x_session_process_has_ended "$x_session_compositor_pid"; then
+        fail "$name did not end with its session"
+        kill -KILL "$x_session_compositor_pid" 2>/dev/null
+    fi
+    wait "$x_session_compositor_pid" 2>/dev/null
+    local status=$?
+    ((status == 0)) || echo "NOTE: $name ended with status $status"
+    local pid
+    for pid in "$x_session_xwayland_pid" "$x_session_holder_pid"; do
+        [ -n "$pid" ] || continue
+        if ! wait_until 10 x_session_process_has_ended "$pid"; then
+            fail "$(ps -o comm= -p "$pid") was left running after $name ended"
+            kill -KILL "$pid" 2>/dev/null
+        fi
+    done
+}
+
 x_session_orca_is_on() {
     grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$RENTAL_ORCA_TRANSCRIPT" 2>/dev/null
 }
@@ -185,16 +317,22 @@ start_orca() {
     fi
 }
 
-# Stops whatever start_x_session, start_wayland_session, start_accessibility_bus and
-# start_orca started, newest first.
+# Stops whatever start_x_session, start_wayland_session, start_wayland_desktop,
+# start_accessibility_bus and start_orca started, newest first.
 stop_x_session() {
     local pid
     if [ -n "$x_session_orca_pid" ]; then
         kill -KILL "$x_session_orca_pid" 2>/dev/null # Orca ignores SIGTERM
         wait "$x_session_orca_pid" 2>/dev/null
     fi
-    for pid in "$x_session_launcher_pid" "$x_session_wm_pid" "$x_session_weston_pid" \
-        "$x_session_dbus_pid" "$x_session_xvfb_pid"; do
+    if [ -n "$x_session_launcher_pid" ]; then
+        kill "$x_session_launcher_pid" 2>/dev/null || true
+        wait "$x_session_launcher_pid" 2>/dev/null || true
+    fi
+    x_session_launcher_pid=""
+    [ -z "$x_session_compositor_pid" ] || x_session_end_wayland_desktop
+    for pid in "$x_session_wm_pid" "$x_session_weston_pid" "$x_session_dbus_pid" \
+        "$x_session_xvfb_pid"; do
         if [ -n "$pid" ]; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true # its status is of no interest
@@ -204,7 +342,8 @@ stop_x_session() {
         unset DBUS_SESSION_BUS_ADDRESS
     fi
     x_session_launcher_pid="" x_session_wm_pid="" x_session_weston_pid="" x_session_dbus_pid=""
-    x_session_xvfb_pid="" x_session_orca_pid=""
+    x_session_xvfb_pid="" x_session_orca_pid="" x_session_compositor_pid="" x_session_xwayland_pid=""
+    x_session_holder_pid=""
     [ -n "$x_session_dir" ] && rm -rf "$x_session_dir"
     x_session_dir=""
 }
