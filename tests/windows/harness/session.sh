@@ -34,7 +34,13 @@ x_session_make_dir() {
 start_session_bus() {
     [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || return 0
     x_session_make_dir
-    dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=3 \
+    # Services the bus starts (KWin's global shortcuts, say) get its environment: a home of
+    # the session's own, so that nothing is written into the user's.
+    local home=$x_session_dir/bus-home
+    mkdir -p "$home"
+    env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
+        XDG_DATA_HOME="$home/.local/share" \
+        dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=3 \
         >"$x_session_dir/dbus.address" 3>"$x_session_dir/dbus.pid" || {
         echo "x_session: could not start a session bus" >&2
         return 1
