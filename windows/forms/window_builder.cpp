@@ -3,6 +3,7 @@
 #include "windows/controls/figure_label.h"
 #include "windows/controls/fonts.h"
 #include "windows/controls/print_area.h"
+#include "windows/controls/readable_colour.h"
 #include "windows/controls/text_box.h"
 #include "windows/desktop/fixed_window_position.h"
 #include "windows/forms/twips.h"
@@ -35,9 +36,8 @@ QLabel* MakeLabel(const ControlRow& row, QWidget& window) {
     if (row.kind == ControlKind::HeadingLabel) {
         label->setFont(HeadingFont());
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, HeadingColour);
-        label->setPalette(palette);
+        // Blue where it reads; on a dark or high-contrast scheme the blue that does.
+        KeepTextReadable(*label, HeadingColour);
     }
     return label;
 }
