@@ -145,7 +145,11 @@ QSize WindowLayout::ClientSize() const {
 void WindowLayout::LayOut() {
     laidOut_ = true;
     const int dpi = window_.logicalDpiX();
-    window_.setFont(ShrunkFont(ControlFont(), shrink_));
+    // Set only where it changes: a new font on the window goes out to every control.
+    const QFont font = ShrunkFont(ControlFont(), shrink_);
+    if (window_.font() != font) {
+        window_.setFont(font);
+    }
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const ControlRow& row = rows_[i];
         QWidget* control = controls_[i];
@@ -163,6 +167,7 @@ Controls BuildControls(QWidget& window, const WindowRow& windowRow,
                        std::span<const ControlRow> rows, std::span<const CaptionPair> pairs) {
     window.setObjectName(QString::fromLatin1(windowRow.name));
     window.setWindowTitle(QString::fromUtf8(windowRow.title));
+    window.setFont(ControlFont()); // before the controls, which take it as they are made
 
     Controls controls;
     std::vector<const ControlRow*> focusOrder;
