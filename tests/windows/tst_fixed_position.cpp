@@ -107,6 +107,93 @@ private slots:
         QTEST(x11::FrameFitsScreen(frame, QSize(1280, 1024)), "fits");
     }
 
+    // The client's corner where the whole frame fits, counted in device pixels, around
+    // Openbox's frame (left 1, top 22, right 1, bottom 5) at the scales a clerk uses.
+    void fittedClientPosition_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QRect>("available"); // device pixels
+        QTest::addColumn<QPoint>("origin");   // the screen's top-left corner
+        QTest::addColumn<QSize>("client");    // device pixels
+        QTest::addColumn<QPoint>("wanted");   // the frame's corner, logical
+        QTest::addColumn<QPoint>("fitted");   // the client's corner, logical
+        const QRect large(0, 0, 1280, 1024);
+        const QRect laptop(0, 0, 1366, 768);
+        // clang-format off
+        QTest::newRow("scale 1, fits: stands exactly")
+            << 1.0 << large << QPoint() << QSize(422, 462) << QPoint(10, 59) << QPoint(11, 81);
+        // Before, the frame's bottom edge ended at 772: 4 pixels below the screen.
+        QTest::newRow("scale 1.5 on 1366x768: the frame's bottom on the last row")
+            << 1.5 << laptop << QPoint() << QSize(632, 692) << QPoint(10, 59) << QPoint(11, 47);
+        QTest::newRow("scale 1.5 above a taskbar")
+            << 1.5 << QRect(0, 0, 1366, 742) << QPoint() << QSize(632, 692) << QPoint(10, 59) << QPoint(11, 30);
+        QTest::newRow("scale 2 on 1280x1024: a pixel of play where no logical pixel lands")
+            << 2.0 << large << QPoint() << QSize(844, 924) << QPoint(10, 59) << QPoint(11, 47);
+        QTest::newRow("scale 2, taller than the screen: the title bar stays in")
+            << 2.0 << laptop << QPoint() << QSize(844, 924) << QPoint(10, 59) << QPoint(11, 11);
+        QTest::newRow("scale 1.5 on a second screen to the right")
+            << 1.5 << QRect(1366, 0, 1366, 768) << QPoint(1366, 0) << QSize(632, 692) << QPoint(1376, 59) << QPoint(1377, 47);
+        // clang-format on
+    }
+    void fittedClientPosition() {
+        QFETCH(qreal, ratio);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, origin);
+        QFETCH(QSize, client);
+        QFETCH(QPoint, wanted);
+        QFETCH(QPoint, fitted);
+        const QMargins frame(1, 22, 1, 5);
+        const QPoint position =
+            FittedClientPosition({available, frame, ratio, origin}, wanted, client);
+        QCOMPARE(position, fitted);
+        // Where the frame lands in device pixels, as Qt rounds the client's corner.
+        const QRect landed = QRect(QPoint(origin.x() + qRound((position.x() - origin.x()) * ratio),
+                                          origin.y() + qRound((position.y() - origin.y()) * ratio)),
+                                   client)
+                                 .marginsAdded(frame);
+        if (landed.height() <= available.height()) {
+            QVERIFY2(available.contains(landed), qPrintable(QStringLiteral("frame %1,%2 to %3,%4")
+                                                                .arg(landed.left())
+                                                                .arg(landed.top())
+                                                                .arg(landed.right())
+                                                                .arg(landed.bottom())));
+        } else {
+            QCOMPARE(landed.top(), available.top()); // the title bar, whatever is cut
+        }
+    }
+
+    // The largest client a screen holds with the whole frame, and where it does.
+    void clientRoom_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("room"); // logical
+        const QRect laptop(0, 0, 1366, 768);
+        QTest::newRow("scale 1: the area less the frame") << 1.0 << laptop << QSize(1364, 741);
+        QTest::newRow("scale 1.5") << 1.5 << laptop << QSize(908, 493);
+        QTest::newRow("scale 2: less one pixel of play") << 2.0 << laptop << QSize(681, 370);
+        QTest::newRow("an unknown area") << 2.0 << QRect() << QSize();
+    }
+    void clientRoom() {
+        QFETCH(qreal, ratio);
+        QFETCH(QRect, available);
+        QFETCH(QSize, room);
+        const QMargins frame(1, 22, 1, 5);
+        const DeviceFrame screen{available, frame, ratio, QPoint()};
+        QCOMPARE(ClientRoom(screen), room);
+        if (room.isEmpty()) {
+            return;
+        }
+        // A client of that size, wanted anywhere, lands with its whole frame inside.
+        const QSize client(qRound(room.width() * ratio), qRound(room.height() * ratio));
+        for (const QPoint wanted : {QPoint(0, 0), QPoint(10, 59), QPoint(3000, 3000)}) {
+            const QPoint position = FittedClientPosition(screen, wanted, client);
+            const QRect landed =
+                QRect(QPoint(qRound(position.x() * ratio), qRound(position.y() * ratio)), client)
+                    .marginsAdded(frame);
+            QVERIFY2(available.contains(landed),
+                     qPrintable(QStringLiteral("from %1,%2").arg(wanted.x()).arg(wanted.y())));
+        }
+    }
+
     // The hint is a matter for X11 alone; elsewhere nothing is written.
     void noHintWithoutX11() {
         QWidget window;

@@ -70,6 +70,32 @@ private slots:
         QCOMPARE(PixelRectFromTwips(1800, 960, 4335, 375, 96), QRect(120, 64, 289, 25));
     }
 
+    // The factor a window is laid out smaller by: 1 where it fits, otherwise the one at which
+    // its client fills the room on the tighter axis; the customer window's 6330x6930 twips.
+    void shrinkFactor_data() {
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<double>("shrink");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("ample room") << QSize(1278, 997) << 1.0 << QSize(422, 462);
+        QTest::newRow("exactly the room") << QSize(422, 462) << 1.0 << QSize(422, 462);
+        QTest::newRow("unknown room") << QSize() << 1.0 << QSize(422, 462);
+        QTest::newRow("1366x768 at scale 2: the height decides")
+            << QSize(681, 370) << 370.0 / 462 << QSize(338, 370);
+        QTest::newRow("a narrow screen: the width decides")
+            << QSize(396, 1020) << 396.0 / 422 << QSize(396, 434);
+        QTest::newRow("no room at all: the smallest factor")
+            << QSize(10, 10) << SmallestShrink << QSize(106, 116);
+    }
+    void shrinkFactor() {
+        QFETCH(QSize, room);
+        QFETCH(double, shrink);
+        QFETCH(QSize, client);
+        const double factor = ShrinkFactor(QSize(6330, 6930), 96, room);
+        QCOMPARE(factor, shrink);
+        QCOMPARE(QSize(PixelsFromTwips(6330, 96, factor), PixelsFromTwips(6930, 96, factor)),
+                 client);
+    }
+
     // A mistyped or mismatched name fails where the window is built.
     void controlsAreFoundByNameAndKind() {
         QWidget window;

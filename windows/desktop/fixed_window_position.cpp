@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMargins>
 #include <QPlatformSurfaceEvent>
 #include <QScreen>
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace rental::windows {
@@ -29,66 +31,57 @@ bool InNormalState(const QWidget& window) {
              (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-// The frame the window manager draws around the window, in Qt's pixels: as it announces it
-// (Qt reads it only when the window is configured, and window managers may announce it later
-// than that), else as Qt found it. Where the announced frame cannot be one on the screen
-// (another client wrote it), Qt has read that one too (2^32-1 as -1): then the frame is found
-// in the window tree, as where none is announced. Nothing where no frame is known.
-std::optional<QMargins> FrameMargins(const QWidget& window) {
-    if (const auto announced = x11::FrameExtents(window.windowHandle())) {
-        return announced;
-    }
-    const QRect client = window.geometry();
-    const QRect frame = window.frameGeometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
-    const QScreen* screen = window.screen();
-    if (screen == nullptr || x11::FrameFitsScreen(margins, screen->geometry().size())) {
-        return margins;
-    }
-    return x11::FrameInWindowTree(window.windowHandle());
+// The frame the window manager last announced for any of the program's windows, in device
+// pixels: the best guess for a window whose own frame is not announced yet.
+std::optional<QMargins>& LastAnnouncedFrame() {
+    static std::optional<QMargins> frame;
+    return frame;
 }
 
-// Moves the window so that its frame's top-left corner is at place. The window's own position
-// is given, not the frame's, so that Qt's idea of the frame (a misread announcement) plays no
-// part.
-void MoveFrameTo(QWidget& window, QPoint place, const QMargins& frame) {
-    window.setGeometry(QRect(place + QPoint(frame.left(), frame.top()), window.size()));
+// A rectangle in logical pixels as device pixels on a screen with this origin.
+QRect DeviceRect(const QRect& logical, QPoint origin, qreal ratio) {
+    return QRect(DeviceCoordinate(logical.x(), origin.x(), ratio),
+                 DeviceCoordinate(logical.y(), origin.y(), ratio),
+                 DeviceLength(logical.width(), ratio), DeviceLength(logical.height(), ratio));
 }
 
 } // namespace
-
-QPoint FittedPosition(QPoint wanted, QSize frameSize, const QRect& available) {
-    // Right and bottom first, so that a window larger than the area keeps its top-left
-    // corner, and so its title bar, inside it.
-    const int x =
-        std::max(std::min(wanted.x(), available.right() + 1 - frameSize.width()), available.left());
-    const int y = std::max(std::min(wanted.y(), available.bottom() + 1 - frameSize.height()),
-                           available.top());
-    return {x, y};
-}
 
 FixedWindowPosition::FixedWindowPosition(QWidget& window, QPoint opening)
     : QObject(&window)
     , window_(window)
     , opening_(opening)
-    , openingSize_(window.size())
+    , askedSize_(window.size())
     , normalSize_(window.size()) {
     settleTimer_.setSingleShot(true);
     settleTimer_.setInterval(SettleMilliseconds);
     connect(&settleTimer_, &QTimer::timeout, this, &FixedWindowPosition::Settle);
     window.installEventFilter(this);
     WatchNativeWindow();
+    WatchScreen(window.screen());
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 bool FixedWindowPosition::nativeEventFilter(const QByteArray& eventType, void* message,
                                             qintptr* /*result*/) {
     if (eventType == "xcb_generic_event_t" && watchedHandle_ != nullptr &&
-        x11::IsFrameExtentsChange(watchedHandle_, message)) {
-        settleTimer_.start(); // a new frame: the window may no longer fit
+        x11::IsFrameExtentsChange(watchedHandle_, message) && !frameChangePending_) {
+        // Handled once Qt has finished with the event, not in the middle of its dispatch.
+        frameChangePending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                frameChangePending_ = false;
+                ScreenOrFrameChanged();
+            },
+            Qt::QueuedConnection);
     }
     return false;
+}
+
+void FixedWindowPosition::ScreenOrFrameChanged() {
+    emit RoomChanged();   // the window may have to be laid out anew
+    settleTimer_.start(); // and may no longer fit where it is
 }
 
 void FixedWindowPosition::WatchNativeWindow() {
@@ -97,7 +90,24 @@ void FixedWindowPosition::WatchNativeWindow() {
     QWindow* handle = window_.windowHandle();
     if (handle != nullptr && handle != watchedHandle_) {
         handle->installEventFilter(this);
+        connect(handle, &QWindow::screenChanged, this, [this](QScreen* screen) {
+            WatchScreen(screen);
+            ScreenOrFrameChanged();
+        });
         watchedHandle_ = handle;
+        WatchScreen(handle->screen());
+    }
+}
+
+void FixedWindowPosition::WatchScreen(QScreen* screen) {
+    if (screen == watchedScreen_) {
+        return;
+    }
+    disconnect(screenAreaWatch_);
+    watchedScreen_ = screen;
+    if (screen != nullptr) {
+        screenAreaWatch_ = connect(screen, &QScreen::availableGeometryChanged, this,
+                                   &FixedWindowPosition::ScreenOrFrameChanged);
     }
 }
 
@@ -127,9 +137,13 @@ bool FixedWindowPosition::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show: // sent before the window is mapped
             WatchNativeWindow();
             ForbidMovingNowAndLater();
-            if (const auto frame = FrameMargins(window_);
-                frame && InNormalState(window_) && FramePosition(*frame) != Place(*frame)) {
-                MoveFrameTo(window_, Place(*frame), *frame);
+            // Its screen is settled now: laid out for it first, then placed on it.
+            emit RoomChanged();
+            if (InNormalState(window_)) {
+                const std::optional<QPoint> place = Place(DeviceClientSize(false));
+                if (place && !IsAt(*place, false)) {
+                    MoveTo(*place);
+                }
             }
             break;
         case QEvent::WindowStateChange:
@@ -162,17 +176,117 @@ void FixedWindowPosition::ForbidMovingNowAndLater() {
     }
 }
 
-QPoint FixedWindowPosition::Place(const QMargins& frame) const {
+std::optional<DeviceFrame> FixedWindowPosition::Screen() const {
     const QScreen* screen = window_.screen();
     if (screen == nullptr) {
-        return opening_;
+        return std::nullopt;
     }
-    const QSize frameSize = openingSize_.grownBy(frame);
-    return FittedPosition(opening_, frameSize, screen->availableGeometry());
+    DeviceFrame fit;
+    const QWindow* handle = window_.windowHandle();
+    fit.ratio = handle != nullptr ? handle->devicePixelRatio() : screen->devicePixelRatio();
+    fit.origin = screen->geometry().topLeft();
+
+    // X11 says where the panels are in device pixels; Qt's logical area may be a rounding
+    // larger. Where several screens share the root window, it is cut to this one.
+    if (const std::optional<QRect> workArea = x11::WorkArea()) {
+        fit.available = *workArea;
+        if (QGuiApplication::screens().size() > 1) {
+            fit.available &= DeviceRect(screen->geometry(), fit.origin, fit.ratio);
+        }
+    } else {
+        fit.available = DeviceRect(screen->availableGeometry(), fit.origin, fit.ratio);
+    }
+
+    if (const std::optional<QMargins> announced = x11::FrameExtents(handle)) {
+        LastAnnouncedFrame() = announced;
+        fit.frame = *announced;
+        return fit;
+    }
+    // Qt's own idea of the frame, where there is no X11 or none is announced: none before the
+    // window is mapped, where the frame of the program's last window is the better guess.
+    const QRect client = window_.geometry();
+    const QRect frame = window_.frameGeometry();
+    const QMarginsF qtFrame =
+        QMarginsF(client.left() - frame.left(), client.top() - frame.top(),
+                  frame.right() - client.right(), frame.bottom() - client.bottom()) *
+        fit.ratio;
+    const QSize screenSize = (QSizeF(screen->geometry().size()) * fit.ratio).toSize();
+    if (x11::FrameFitsScreen(qtFrame, screenSize)) {
+        fit.frame = qtFrame.toMargins();
+        if (fit.frame.isNull() && LastAnnouncedFrame()) {
+            fit.frame = *LastAnnouncedFrame();
+        }
+    } else if (const std::optional<QMargins> tree = x11::FrameInWindowTree(handle)) {
+        // Announced by another client, and misread by Qt too (2^32-1 as -1).
+        fit.frame = *tree;
+    } else {
+        return std::nullopt; // no frame to go by: the window stays where it is
+    }
+    return fit;
 }
 
-QPoint FixedWindowPosition::FramePosition(const QMargins& frame) const {
-    return window_.geometry().topLeft() - QPoint(frame.left(), frame.top());
+QSize FixedWindowPosition::ClientRoom() const {
+    const std::optional<DeviceFrame> screen = Screen();
+    return screen ? windows::ClientRoom(*screen) : QSize();
+}
+
+void FixedWindowPosition::SetClientSize(QSize size) {
+    askedSize_ = size;
+    normalSize_ = size;
+    // Outside the normal state the window manager sizes the window; it gets this size back.
+    if (InNormalState(window_) && window_.size() != size) {
+        window_.resize(size);
+    }
+}
+
+QSize FixedWindowPosition::DeviceClientSize(bool mapped) const {
+    if (mapped) {
+        if (const std::optional<QRect> client = x11::ClientGeometry(window_.windowHandle())) {
+            return client->size();
+        }
+    }
+    const qreal ratio = window_.devicePixelRatio();
+    return {DeviceLength(window_.width(), ratio), DeviceLength(window_.height(), ratio)};
+}
+
+std::optional<QPoint> FixedWindowPosition::Place(QSize deviceClientSize) const {
+    const std::optional<DeviceFrame> screen = Screen();
+    if (!screen) {
+        return std::nullopt;
+    }
+    return FittedClientPosition(*screen, opening_, deviceClientSize);
+}
+
+bool FixedWindowPosition::IsAt(QPoint place, bool mapped) const {
+    // Once mapped, the X server's device pixels: a drag may leave the window where no logical
+    // position lands, a pixel from the place Qt reads back.
+    if (mapped) {
+        const QScreen* screen = window_.screen();
+        const std::optional<QRect> client = x11::ClientGeometry(window_.windowHandle());
+        if (screen != nullptr && client) {
+            const QPoint origin = screen->geometry().topLeft();
+            const qreal ratio = window_.devicePixelRatio();
+            return client->topLeft() == QPoint(DeviceCoordinate(place.x(), origin.x(), ratio),
+                                               DeviceCoordinate(place.y(), origin.y(), ratio));
+        }
+    }
+    return window_.geometry().topLeft() == place;
+}
+
+bool FixedWindowPosition::HasAskedSize() const {
+    // At a scale such as 1.5 Qt announces resize steps of two device pixels, and the window
+    // manager rounds the size asked for to them: a pixel less, which is no user's resize.
+    const qreal ratio = window_.devicePixelRatio();
+    const int step = std::max(1, qRound(ratio));
+    const QSize size = DeviceClientSize(true);
+    return std::abs(size.width() - DeviceLength(askedSize_.width(), ratio)) < step &&
+           std::abs(size.height() - DeviceLength(askedSize_.height(), ratio)) < step;
+}
+
+void FixedWindowPosition::MoveTo(QPoint place) {
+    // The client area's corner, not the frame's: Qt would add its own idea of the frame, which
+    // it learns only after mapping and rounds to logical pixels.
+    window_.setGeometry(QRect(place, window_.size()));
 }
 
 void FixedWindowPosition::Settle() {
@@ -192,7 +306,6 @@ void FixedWindowPosition::HoldPlace() {
         leftNormalState_ = true; // the window manager's to place until it is normal again
         return;
     }
-    const auto frame = FrameMargins(window_);
     if (leftNormalState_) {
         // Back from maximized, minimized or full screen: as it was before.
         leftNormalState_ = false;
@@ -200,21 +313,28 @@ void FixedWindowPosition::HoldPlace() {
         if (window_.size() != normalSize_) {
             window_.resize(normalSize_);
         }
-        if (frame && FramePosition(*frame) != Place(*frame)) {
-            MoveFrameTo(window_, Place(*frame), *frame);
+        const qreal ratio = window_.devicePixelRatio();
+        const std::optional<QPoint> place = Place(QSize(DeviceLength(normalSize_.width(), ratio),
+                                                        DeviceLength(normalSize_.height(), ratio)));
+        if (place && !IsAt(*place, true)) {
+            MoveTo(*place);
         }
         return;
     }
     if (window_.size() != normalSize_) {
-        normalSize_ = window_.size(); // resized by the user: a resize is no move
-        return;
+        const bool resizedByUser = !HasAskedSize();
+        normalSize_ = window_.size();
+        if (resizedByUser) {
+            return; // a resize is no move
+        }
     }
-    if (frame && FramePosition(*frame) != Place(*frame)) {
-        PutBack(Place(*frame), *frame);
+    const std::optional<QPoint> place = Place(DeviceClientSize(true));
+    if (place && !IsAt(*place, true)) {
+        PutBack(*place);
     }
 }
 
-void FixedWindowPosition::PutBack(QPoint place, const QMargins& frame) {
+void FixedWindowPosition::PutBack(QPoint place) {
     if (sincePutBack_.isValid() && sincePutBack_.elapsed() < RefusalMilliseconds) {
         ++refusedPutBacks_; // moved away again right after the last put-back
     } else {
@@ -224,7 +344,7 @@ void FixedWindowPosition::PutBack(QPoint place, const QMargins& frame) {
         return;
     }
     sincePutBack_.start();
-    MoveFrameTo(window_, place, frame);
+    MoveTo(place);
 }
 
 } // namespace rental::windows

@@ -5,14 +5,10 @@
 
 namespace rental::windows::x11 {
 
-namespace {
-
 xcb_connection_t* Connection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
-
-} // namespace
 
 std::optional<Target> TargetOf(const QWindow* window) {
     xcb_connection_t* connection = Connection();

@@ -27,6 +27,9 @@ struct Target {
     xcb_window_t window;
 };
 
+/// The program's X connection, Qt's; nullptr on another platform.
+xcb_connection_t* Connection();
+
 /// The window's target, or nothing where the window has no X11 window.
 std::optional<Target> TargetOf(const QWindow* window);
 

@@ -79,13 +79,13 @@ std::optional<QMargins> FrameExtents(const QWindow* window) {
         xcb_get_property_value_length(reply.get()) != 16) {
         return std::nullopt;
     }
-    // Left, right, top, bottom, in device pixels; checked before they are rounded to ints.
+    // Left, right, top, bottom; checked before they are made ints.
     const auto* extents = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    const qreal ratio = window->devicePixelRatio();
-    const QMarginsF frame(extents[0] / ratio, extents[2] / ratio, extents[1] / ratio,
-                          extents[3] / ratio);
+    const QMarginsF frame(extents[0], extents[2], extents[1], extents[3]);
     const QScreen* screen = window->screen();
-    if (screen == nullptr || !FrameFitsScreen(frame, screen->geometry().size())) {
+    if (screen == nullptr ||
+        !FrameFitsScreen(
+            frame, (QSizeF(screen->geometry().size()) * window->devicePixelRatio()).toSize())) {
         return std::nullopt;
     }
     return frame.toMargins();
@@ -127,15 +127,60 @@ std::optional<QMargins> FrameInWindowTree(const QWindow* window) {
     if (outer == nullptr || inner == nullptr || offset == nullptr) {
         return std::nullopt;
     }
-    // The window's place inside the frame, and what the frame has beyond it with its border,
-    // in device pixels.
+    // The window's place inside the frame, and what the frame has beyond it with its border.
     const int border = outer->border_width;
     const int left = offset->dst_x + border;
     const int top = offset->dst_y + border;
     const int right = outer->width + 2 * border - inner->width - left;
     const int bottom = outer->height + 2 * border - inner->height - top;
-    const qreal ratio = window->devicePixelRatio();
-    return QMarginsF(left / ratio, top / ratio, right / ratio, bottom / ratio).toMargins();
+    return QMargins(left, top, right, bottom);
+}
+
+std::optional<QRect> WorkArea() {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr) {
+        return std::nullopt;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const QRect root(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+    static const xcb_atom_t desktopAtom = InternAtom(connection, "_NET_CURRENT_DESKTOP");
+    static const xcb_atom_t areaAtom = InternAtom(connection, "_NET_WORKAREA");
+    const auto desktopCookie =
+        xcb_get_property(connection, 0, screen->root, desktopAtom, XCB_ATOM_CARDINAL, 0, 1);
+    const auto areaCookie =
+        xcb_get_property(connection, 0, screen->root, areaAtom, XCB_ATOM_CARDINAL, 0, 4 * 64);
+    const auto desktopReply = Own(xcb_get_property_reply(connection, desktopCookie, nullptr));
+    const auto areaReply = Own(xcb_get_property_reply(connection, areaCookie, nullptr));
+    std::uint32_t desktop = 0;
+    if (desktopReply != nullptr && desktopReply->format == 32 &&
+        xcb_get_property_value_length(desktopReply.get()) == 4) {
+        desktop = *static_cast<const std::uint32_t*>(xcb_get_property_value(desktopReply.get()));
+    }
+    // Four numbers per desktop: x, y, width, height.
+    if (areaReply == nullptr || areaReply->format != 32 ||
+        xcb_get_property_value_length(areaReply.get()) < static_cast<int>(16 * (desktop + 1))) {
+        return root;
+    }
+    const auto* area =
+        static_cast<const std::uint32_t*>(xcb_get_property_value(areaReply.get())) + 4 * desktop;
+    return root.intersected(QRect(static_cast<int>(area[0]), static_cast<int>(area[1]),
+                                  static_cast<int>(area[2]), static_cast<int>(area[3])));
+}
+
+std::optional<QRect> ClientGeometry(const QWindow* window) {
+    const auto target = TargetOf(window);
+    if (!target) {
+        return std::nullopt;
+    }
+    const auto geometryCookie = xcb_get_geometry(target->connection, target->window);
+    const auto rootCookie = xcb_translate_coordinates(target->connection, target->window,
+                                                      RootOf(target->connection), 0, 0);
+    const auto geometry = Own(xcb_get_geometry_reply(target->connection, geometryCookie, nullptr));
+    const auto root = Own(xcb_translate_coordinates_reply(target->connection, rootCookie, nullptr));
+    if (geometry == nullptr || root == nullptr) {
+        return std::nullopt;
+    }
+    return QRect(root->dst_x, root->dst_y, geometry->width, geometry->height);
 }
 
 bool IsFrameExtentsChange(const QWindow* window, const void* xcbEvent) {

@@ -5,6 +5,7 @@
 // has no X11 window (another platform, or not created yet) they do nothing and say so.
 
 #include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <optional>
 
@@ -17,20 +18,29 @@ namespace rental::windows::x11 {
 /// nothing was written.
 bool ForbidMoving(const QWindow* window);
 
-/// The frame the window manager announces around the window (_NET_FRAME_EXTENTS), in Qt's
+/// The frame the window manager announces around the window (_NET_FRAME_EXTENTS), in device
 /// pixels; nothing when it announces none, or one that does not fit its screen.
 std::optional<QMargins> FrameExtents(const QWindow* window);
 
 /// The frame around the window as the window tree shows it, where the window manager
 /// announces none: its frame window (the root window's child that holds the window) against
-/// the window, in Qt's pixels; none where the window is the root's child itself. Nothing where
-/// the window has no X11 window.
+/// the window, in device pixels; none where the window is the root's child itself. Nothing
+/// where the window has no X11 window.
 std::optional<QMargins> FrameInWindowTree(const QWindow* window);
 
-/// Whether a frame (in Qt's pixels) can be one that a window manager draws around a window on
-/// a screen of this size: no side negative, none wider or taller than the screen. Any client
+/// Whether a frame can be one that a window manager draws around a window on a screen of this
+/// size (both in one unit): no side negative, none wider or taller than the screen. Any client
 /// may write _NET_FRAME_EXTENTS (2^32-1, which Qt reads as -1).
 bool FrameFitsScreen(const QMarginsF& frame, QSize screen);
+
+/// The area of the X screen that no panel covers on the current desktop (_NET_WORKAREA), in
+/// device pixels, within the root window; the whole root window where the window manager
+/// announces none; nothing without an X connection.
+std::optional<QRect> WorkArea();
+
+/// The window's client area as the X server has it, in device pixels of the root window;
+/// nothing where the window has no X11 window.
+std::optional<QRect> ClientGeometry(const QWindow* window);
 
 /// Whether the xcb event (as Qt's native event filters get it) says that the window manager
 /// announced a new frame for the window.

@@ -6,7 +6,6 @@
 #include "windows/controls/figure_label.h"
 #include "windows/desktop/activation.h"
 #include "windows/desktop/announcements.h"
-#include "windows/desktop/fixed_window_position.h"
 #include "windows/desktop/screen_reader.h"
 #include "windows/desktop/single_counter.h"
 #include "windows/forms/failure_message.h"
@@ -76,10 +75,9 @@ frmIndividualRecord::frmIndividualRecord()
     : ledger_(std::make_unique<rental::RentalLedger>()) {
     // Screen readers get the window as a frame named by its title, not a plain panel.
     InstallAccessibleInterface<frmIndividualRecord, WindowAccessible>();
+    // Laid out to fit its screen and held at its opening position.
     const Controls controls =
-        BuildControls(*this, CustomerWindow, CustomerControls, CustomerCaptions);
-    // Held at its opening position; the size it has now is its opening size.
-    new FixedWindowPosition(*this, OpeningPosition(*this, CustomerWindow));
+        BuildWindow(*this, CustomerWindow, CustomerControls, CustomerCaptions);
     txtCustomerName_ = controls.Get<QLineEdit>("txtCustomerName");
     txtCustomerAddress_ = controls.Get<QLineEdit>("txtCustomerAddress");
     txtCarNumber_ = controls.Get<QLineEdit>("txtCarNumber");

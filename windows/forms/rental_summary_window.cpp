@@ -3,7 +3,6 @@
 #include "windows/controls/accessible_factory.h"
 #include "windows/controls/figure_label.h"
 #include "windows/controls/print_area.h"
-#include "windows/desktop/fixed_window_position.h"
 #include "windows/desktop/screen_reader.h"
 #include "windows/forms/window_builder.h"
 
@@ -41,9 +40,8 @@ frmSummaryPage* instance = nullptr;
 frmSummaryPage::frmSummaryPage() {
     // Screen readers get the window as a frame named by its title, not a plain panel.
     InstallAccessibleInterface<frmSummaryPage, WindowAccessible>();
-    const Controls controls = BuildControls(*this, SummaryWindow, SummaryControls, SummaryCaptions);
-    // Held at its opening position; the size it has now is its opening size.
-    new FixedWindowPosition(*this, OpeningPosition(*this, SummaryWindow));
+    // Laid out to fit its screen and held at its opening position.
+    const Controls controls = BuildWindow(*this, SummaryWindow, SummaryControls, SummaryCaptions);
     picSummary_ = controls.Get<PrintArea>("picSummary");
     lblTotalDailyRentalIncome_ = controls.Get<FigureLabel>("lblTotalDailyRentalIncome");
     lblTotalMileageIncome_ = controls.Get<FigureLabel>("lblTotalMileageIncome");

@@ -3,7 +3,9 @@
 #include "windows/controls/figure_label.h"
 #include "windows/controls/fonts.h"
 #include "windows/controls/print_area.h"
+#include "windows/controls/readable_colour.h"
 #include "windows/controls/text_box.h"
+#include "windows/desktop/fixed_window_position.h"
 #include "windows/forms/twips.h"
 
 #include <QLabel>
@@ -34,9 +36,8 @@ QLabel* MakeLabel(const ControlRow& row, QWidget& window) {
     if (row.kind == ControlKind::HeadingLabel) {
         label->setFont(HeadingFont());
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, HeadingColour);
-        label->setPalette(palette);
+        // Blue where it reads; on a dark or high-contrast scheme the blue that does.
+        KeepTextReadable(*label, HeadingColour);
     }
     return label;
 }
@@ -91,22 +92,88 @@ QPoint OpeningPosition(const QWidget& window, const WindowRow& windowRow) {
     return {PixelsFromTwips(windowRow.left, dpi), PixelsFromTwips(windowRow.top, dpi)};
 }
 
+double ShrinkFactor(QSize clientTwips, int logicalDpi, QSize room) {
+    if (room.isEmpty()) {
+        return 1.0;
+    }
+    // The client's exact size in pixels, before any rounding: the shrunk size then rounds to
+    // the room itself on the tighter axis.
+    const double width = clientTwips.width() * static_cast<double>(logicalDpi) / 1440.0;
+    const double height = clientTwips.height() * static_cast<double>(logicalDpi) / 1440.0;
+    const double shrink = std::min({1.0, room.width() / width, room.height() / height});
+    return std::max(shrink, SmallestShrink);
+}
+
+QFont ShrunkFont(const QFont& font, double shrink) {
+    if (shrink == 1.0) {
+        return font;
+    }
+    QFont shrunk = font;
+    shrunk.setPointSizeF(font.pointSizeF() * shrink);
+    return shrunk;
+}
+
+WindowLayout::WindowLayout(QWidget& window, const WindowRow& windowRow,
+                           std::span<const ControlRow> rows, const Controls& controls)
+    : QObject(&window)
+    , window_(window)
+    , windowRow_(windowRow)
+    , rows_(rows) {
+    controls_.reserve(rows.size());
+    for (const ControlRow& row : rows) {
+        controls_.push_back(controls.Get<QWidget>(row.name));
+    }
+}
+
+bool WindowLayout::Fit(QSize room) {
+    const double shrink = ShrinkFactor(QSize(windowRow_.clientWidth, windowRow_.clientHeight),
+                                       window_.logicalDpiX(), room);
+    if (laidOut_ && shrink == shrink_) {
+        return false;
+    }
+    shrink_ = shrink;
+    LayOut();
+    return true;
+}
+
+QSize WindowLayout::ClientSize() const {
+    const int dpi = window_.logicalDpiX();
+    return {PixelsFromTwips(windowRow_.clientWidth, dpi, shrink_),
+            PixelsFromTwips(windowRow_.clientHeight, dpi, shrink_)};
+}
+
+void WindowLayout::LayOut() {
+    laidOut_ = true;
+    const int dpi = window_.logicalDpiX();
+    // Set only where it changes: a new font on the window goes out to every control.
+    const QFont font = ShrunkFont(ControlFont(), shrink_);
+    if (window_.font() != font) {
+        window_.setFont(font);
+    }
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const ControlRow& row = rows_[i];
+        QWidget* control = controls_[i];
+        control->setGeometry(
+            PixelRectFromTwips(row.left, row.top, row.width, row.height, dpi, shrink_));
+        if (row.kind == ControlKind::HeadingLabel) {
+            control->setFont(ShrunkFont(HeadingFont(), shrink_));
+        }
+    }
+}
+
+namespace {
+
 Controls BuildControls(QWidget& window, const WindowRow& windowRow,
                        std::span<const ControlRow> rows, std::span<const CaptionPair> pairs) {
     window.setObjectName(QString::fromLatin1(windowRow.name));
     window.setWindowTitle(QString::fromUtf8(windowRow.title));
-    window.setFont(ControlFont());
-    const int dpi = window.logicalDpiX();
-    window.resize(PixelsFromTwips(windowRow.clientWidth, dpi),
-                  PixelsFromTwips(windowRow.clientHeight, dpi));
-    window.move(OpeningPosition(window, windowRow));
+    window.setFont(ControlFont()); // before the controls, which take it as they are made
 
     Controls controls;
     std::vector<const ControlRow*> focusOrder;
     for (const ControlRow& row : rows) {
         QWidget* control = MakeControl(row, window);
         control->setObjectName(QString::fromLatin1(row.name));
-        control->setGeometry(PixelRectFromTwips(row.left, row.top, row.width, row.height, dpi));
         controls.Add(control);
         if (TakesFocus(row.kind)) {
             focusOrder.push_back(&row);
@@ -135,6 +202,29 @@ Controls BuildControls(QWidget& window, const WindowRow& windowRow,
             control->setAccessibleName(label->text());
         }
     }
+    return controls;
+}
+
+} // namespace
+
+Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
+                     std::span<const CaptionPair> pairs) {
+    Controls controls = BuildControls(window, windowRow, rows, pairs);
+    auto* layout = new WindowLayout(window, windowRow, rows, controls);
+    const QPoint opening = OpeningPosition(window, windowRow);
+    window.move(opening);
+    auto* position = new FixedWindowPosition(window, opening);
+    // The screen's room is known before the window is shown; the frame, before the window
+    // manager announces it, as the program's last window had it (none for the first). Laid
+    // out anew only where the room changes the factor: at most once more when the frame is
+    // announced.
+    const auto fit = [layout, position] {
+        if (layout->Fit(position->ClientRoom())) {
+            position->SetClientSize(layout->ClientSize());
+        }
+    };
+    fit();
+    QObject::connect(position, &FixedWindowPosition::RoomChanged, layout, fit);
     return controls;
 }
 
