@@ -132,6 +132,25 @@ inline std::uint64_t FirstDigitsOfEight(std::uint64_t word, int count) {
     return (word << shift) | (0x3030303030303030 >> (64 - shift));
 }
 
+/// Whether all four bytes of a 32-bit word are ASCII digits.
+inline bool AreFourDigits(std::uint32_t word) {
+    constexpr std::uint32_t high = 0xF0F0F0F0;
+    return ((word & high) | (((word + 0x06060606) & high) >> 4)) == 0x33333333;
+}
+
+/// The value of four ASCII digits, the first the lowest byte and the most significant.
+inline std::uint32_t ValueOfFour(std::uint32_t word) {
+    word -= 0x30303030;
+    word = word * 10 + (word >> 8); // the two pairs' values in bytes 0 and 2
+    return (word & 0xFF) * 100 + ((word >> 16) & 0xFF);
+}
+
+/// How many of the four digits come before the first that is not zero (4 when all are).
+inline int LeadingZerosOfFour(std::uint32_t word) {
+    const std::uint32_t values = word - 0x30303030;
+    return values == 0 ? 4 : std::countr_zero(values) / 8;
+}
+
 /// 10^0 to 10^8.
 inline constexpr std::uint64_t kTenToThe[] = {1,      10,      100,      1000,     10000,
                                               100000, 1000000, 10000000, 100000000};
@@ -212,6 +231,18 @@ inline bool ScanPlain(std::string_view text, char decimalSeparator, DecimalText&
                 }
                 return static_cast<std::int64_t>(p - start);
             }
+            // A short text's first four digits at once.
+            if (left >= 4) {
+                std::uint32_t four;
+                std::memcpy(&four, p, sizeof four);
+                if (AreFourDigits(four)) {
+                    if (value == 0) {
+                        zerosBefore += LeadingZerosOfFour(four);
+                    }
+                    value = value * 10000 + ValueOfFour(four);
+                    p += 4;
+                }
+            }
         }
         for (; p != end && IsAsciiDigit(*p); ++p) {
             value = value * 10 + static_cast<unsigned>(*p - '0');
@@ -238,21 +269,28 @@ std::optional<DecimalText> ScanInGeneral(std::string_view text, const NumberDial
 /// separator is decimalSeparator where that is one byte ('\0' where it is not).
 /// A plain number (ScanPlain), the most common by far, is read and handed on inline, so that
 /// it never leaves the caller's registers.
+/// ReadNumber for every text but the plain ASCII numbers: out of their way, so that the
+/// function reading them keeps its registers and its frame small.
 template <class Dialect, class Found, class NotFound>
-auto ReadNumber(std::string_view text, char decimalSeparator, Dialect dialect, Found found,
-                NotFound notFound) {
-    if (decimalSeparator != '\0') {
-        if (DecimalText plain; ScanPlain(text, decimalSeparator, plain)) {
-            return found(plain);
-        }
-        if (DecimalText plain; ScanPlainOfTwoByteDigits(text, decimalSeparator, plain)) {
-            return found(plain);
-        }
+[[gnu::noinline]] auto ReadNumberInGeneral(std::string_view text, char decimalSeparator,
+                                           Dialect dialect, Found found, NotFound notFound) {
+    if (DecimalText plain;
+        decimalSeparator != '\0' && ScanPlainOfTwoByteDigits(text, decimalSeparator, plain)) {
+        return found(plain);
     }
     if (const auto number = ScanInGeneral(text, dialect())) {
         return found(*number);
     }
     return notFound();
+}
+
+template <class Dialect, class Found, class NotFound>
+auto ReadNumber(std::string_view text, char decimalSeparator, Dialect dialect, Found found,
+                NotFound notFound) {
+    if (DecimalText plain; decimalSeparator != '\0' && ScanPlain(text, decimalSeparator, plain)) {
+        return found(plain);
+    }
+    return ReadNumberInGeneral(text, decimalSeparator, dialect, found, notFound);
 }
 
 /// A decimal separator of one byte, or '\0' for a longer one.
