@@ -67,6 +67,17 @@ for size in "${icon_sizes[@]}"; do
 done
 check "the manual page is section 1 of $executable" \
     "$(zcat "$prefix/usr/share/man/man1/$executable.1.gz" | grep -c "^\.TH RENTAL-COUNTER 1 ")" 1
+# The page as man shows it, with groff's warnings on: none, and every section there.
+manual=$prefix/usr/share/man/man1/$executable.1.gz
+man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manual" 2>&1 >"$prefix/manual.txt")
+man_status=$?
+check "man -l shows the manual page" "$man_status" 0
+check "man -l gives no warning" "$man_warnings" ""
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT FILES; do
+    check "the manual page shows its $section" "$(grep -c "^$section\$" "$prefix/manual.txt")" 1
+done
+check "the manual page tells how to type a reading" \
+    "$(tr -s ' \n' '  ' <"$prefix/manual.txt" | grep -c "Type 12000, not 12,000 or 12.000.")" 1
 zcat "$prefix/usr/share/doc/rental-counter/changelog.gz" >"$prefix/changelog"
 check "the changelog's latest version is the project's" \
     "$(dpkg-parsechangelog -l "$prefix/changelog" -S Version 2>&1)" "$version"
