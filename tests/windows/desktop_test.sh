@@ -27,11 +27,7 @@ check_eventually "summary window frame position and client size" "440 173 343 25
 check_eventually "summary window is active after Clear" "$summary" xdotool getactivewindow
 check_drag "summary window, title-bar drag" "$summary" "440 173 343 259" title refused
 
-activate_window "$customer" || echo "NOTE: the customer window did not become active"
-customer_tab name exit
-press_focused_button # Exit
-wait_for_exit
-check "Exit ends the program" "$program_end" "ended with status 0"
+exit_by_keyboard "$customer"
 
 # Closing one window leaves the program running; closing both ends it.
 start_program || give_up "the program did not start a second time"

@@ -22,6 +22,33 @@ QAccessibleInterface* Accessible(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget);
 }
 
+// Sends one request as a client of the accessibility bus would; an insert or replace brings
+// "xyz".
+void Send(QAccessibleInterface* access, Request request, int start, int end) {
+    QAccessibleEditableTextInterface* edit = access->editableTextInterface();
+    QAccessibleTextInterface* text = access->textInterface();
+    switch (request) {
+    case Request::Insert:
+        edit->insertText(start, QStringLiteral("xyz"));
+        break;
+    case Request::Replace:
+        edit->replaceText(start, end, QStringLiteral("xyz"));
+        break;
+    case Request::Delete:
+        edit->deleteText(start, end);
+        break;
+    case Request::Select:
+        text->setSelection(0, start, end);
+        break;
+    case Request::MoveCaret:
+        text->setCursorPosition(start);
+        break;
+    case Request::ScrollTo:
+        text->scrollToSubstring(start, end);
+        break;
+    }
+}
+
 std::pair<int, int> SelectionOf(QAccessibleTextInterface* text) {
     int start = -1;
     int end = -1;
@@ -153,29 +180,7 @@ private slots:
         QLineEdit* name = customer.field("txtCustomerName");
         name->setText(QStringLiteral("Ann"));
         name->setSelection(1, 1); // "n", the caret after it
-        QAccessibleInterface* access = Accessible(name);
-        QAccessibleEditableTextInterface* edit = access->editableTextInterface();
-        QAccessibleTextInterface* text = access->textInterface();
-        switch (request) {
-        case Request::Insert:
-            edit->insertText(start, QStringLiteral("xyz"));
-            break;
-        case Request::Replace:
-            edit->replaceText(start, end, QStringLiteral("xyz"));
-            break;
-        case Request::Delete:
-            edit->deleteText(start, end);
-            break;
-        case Request::Select:
-            text->setSelection(0, start, end);
-            break;
-        case Request::MoveCaret:
-            text->setCursorPosition(start);
-            break;
-        case Request::ScrollTo:
-            text->scrollToSubstring(start, end);
-            break;
-        }
+        Send(Accessible(name), request, start, end);
         QCOMPARE(name->text(), QStringLiteral("Ann"));
         QCOMPARE(name->selectionStart(), 1);
         QCOMPARE(name->selectedText(), QStringLiteral("n"));
@@ -209,29 +214,7 @@ private slots:
         QLineEdit* name = customer.field("txtCustomerName");
         name->setText(QStringLiteral("Ann"));
         name->setCursorPosition(0);
-        QAccessibleInterface* access = Accessible(name);
-        QAccessibleEditableTextInterface* edit = access->editableTextInterface();
-        QAccessibleTextInterface* text = access->textInterface();
-        switch (request) {
-        case Request::Insert:
-            edit->insertText(start, QStringLiteral("xyz"));
-            break;
-        case Request::Replace:
-            edit->replaceText(start, end, QStringLiteral("xyz"));
-            break;
-        case Request::Delete:
-            edit->deleteText(start, end);
-            break;
-        case Request::Select:
-            text->setSelection(0, start, end);
-            break;
-        case Request::MoveCaret:
-            text->setCursorPosition(start);
-            break;
-        case Request::ScrollTo:
-            text->scrollToSubstring(start, end);
-            break;
-        }
+        Send(Accessible(name), request, start, end);
         QTEST(name->text(), "text");
         QTEST(name->selectionStart(), "selectionStart");
         QTEST(name->cursorPosition(), "caret");

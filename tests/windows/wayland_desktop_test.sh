@@ -130,10 +130,4 @@ reader_status=$?
     fail "check_summary.py ended with status $reader_status"
 check_window_holds "summary window" "$summary" "440 173 343 259"
 
-# Back in the customer window the focus is in the name field; Exit is the last tab stop
-# before it.
-activate_window "$customer" || echo "NOTE: the customer window did not become active"
-customer_tab name exit
-press_focused_button # Exit
-wait_for_exit
-check "Exit ends the program" "$program_end" "ended with status 0"
+exit_by_keyboard "$customer"

@@ -122,11 +122,5 @@ summary=$(record_ann "$customer") || give_up "the rental summary did not open"
 check_eventually "summary window is active after Clear" "$summary" xdotool getactivewindow
 check_window_holds "summary window" "$summary" "440 173 343 259"
 
-# Back in the customer window the focus is in the name field, ready for the next rental;
-# Exit is the last tab stop before it.
-activate_window "$customer" || echo "NOTE: the customer window did not become active"
-customer_tab name exit
-press_focused_button # Exit
-wait_for_exit
-check "Exit ends the program" "$program_end" "ended with status 0"
+exit_by_keyboard "$customer"
 

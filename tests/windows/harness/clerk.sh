@@ -123,6 +123,16 @@ record_ann() { # customer window
     wait_for_window "Rental summary"
 }
 
+# Back in the customer window (the argument), whose focus Clear left in the name field, tabs
+# to Exit, the last tab stop before it, presses it and checks that the program ends with 0.
+exit_by_keyboard() { # customer window
+    activate_window "$1" || echo "NOTE: the customer window did not become active"
+    customer_tab name exit
+    press_focused_button # Exit
+    wait_for_exit
+    check "Exit ends the program" "$program_end" "ended with status 0"
+}
+
 # Where the clerk takes hold of the window to drag it: the middle of its title bar's height,
 # 120 pixels in from the frame's left edge ("title"), or the middle of its client area for a
 # drag with the window manager's modifier ("middle"). Prints "x y"; non-zero without frame
