@@ -299,15 +299,9 @@ private slots:
         QCOMPARE(count, 59);
         QCOMPARE(text->text(start, end), QString());
         QCOMPARE(text->text(count - 4, count), QStringLiteral("12.\n"));
-        for (const int offset : {start, end}) {
-            if (offset >= 0 && offset <= count) {
-                continue;
-            }
-            int runStart = 0;
-            int runEnd = 0;
-            text->attributes(offset, &runStart, &runEnd);
-            QCOMPARE(std::make_pair(runStart, runEnd), std::make_pair(-1, -1));
-            QVERIFY(!text->characterRect(offset).isValid());
+        VerifyNothingOutsideTheText(text, count, {start, end});
+        if (QTest::currentTestFailed()) {
+            return;
         }
         QVERIFY(!text->characterRect(count).isValid()); // no character at the end
         QVERIFY(text->characterRect(count - 2).isValid());

@@ -239,16 +239,7 @@ private slots:
         QCOMPARE(text->text(start, end), QString());
         QCOMPARE(text->text(0, 3), QStringLiteral("Ann")); // the whole text, to its end
         QCOMPARE(text->text(3, 3), QString());
-        for (const int offset : {start, end}) {
-            if (offset >= 0 && offset <= 3) {
-                continue;
-            }
-            int runStart = 0;
-            int runEnd = 0;
-            text->attributes(offset, &runStart, &runEnd);
-            QCOMPARE(std::make_pair(runStart, runEnd), std::make_pair(-1, -1));
-            QVERIFY(!text->characterRect(offset).isValid());
-        }
+        VerifyNothingOutsideTheText(text, 3, {start, end});
     }
 
     // What a screen reader inserts or puts in place of a range keeps to the field's maximum

@@ -7,13 +7,16 @@
 #include "windows/forms/customer_information_window.h"
 #include "windows/forms/rental_summary_window.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 // The windows' classes by their own names, as the windows' code speaks of them.
 using namespace rental::windows;
@@ -25,6 +28,23 @@ template <class Control> Control* Child(const QWidget& window, const char* name)
         qFatal("no control %s of the expected kind in %s", name, qPrintable(window.objectName()));
     }
     return control;
+}
+
+/// Each of the offsets that lies outside a text of `length` characters has no run of text
+/// attributes and no place on screen, as a screen reader asking for it must be told; offsets
+/// within the text are not looked at.
+inline void VerifyNothingOutsideTheText(QAccessibleTextInterface* text, int length,
+                                        std::initializer_list<int> offsets) {
+    for (const int offset : offsets) {
+        if (offset >= 0 && offset <= length) {
+            continue;
+        }
+        int runStart = 0;
+        int runEnd = 0;
+        text->attributes(offset, &runStart, &runEnd);
+        QCOMPARE(std::make_pair(runStart, runEnd), std::make_pair(-1, -1));
+        QVERIFY(!text->characterRect(offset).isValid());
+    }
 }
 
 /// Closes the summary for good, as the user's close box does, and lets Qt delete it.
