@@ -1,6 +1,7 @@
 #include "windows/controls/print_area_accessible.h"
 
 #include "windows/controls/print_area.h"
+#include "windows/controls/text_offsets.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -35,7 +36,7 @@ void PrintAreaAccessible::selection(int, int* startOffset, int* endOffset) const
 
 QString PrintAreaAccessible::text(int startOffset, int endOffset) const {
     // A range outside the text is refused, as a reversed one is.
-    if (startOffset < 0 || startOffset > endOffset || endOffset > area()->VisibleTextSize()) {
+    if (!IsTextRange(startOffset, endOffset, area()->VisibleTextSize())) {
         return {};
     }
     return area()->VisibleTextRange(startOffset, endOffset);
@@ -112,7 +113,7 @@ int PrintAreaAccessible::offsetAtPoint(const QPoint& point) const {
 QString PrintAreaAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
     // One run over the whole text; none at an offset outside it.
     const int count = characterCount();
-    if (offset < 0 || offset > count) {
+    if (!IsTextOffset(offset, count)) {
         *startOffset = *endOffset = -1;
         return {};
     }

@@ -1,6 +1,7 @@
 #include "windows/controls/text_box_accessible.h"
 
 #include "windows/controls/text_box.h"
+#include "windows/controls/text_offsets.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -8,17 +9,6 @@
 namespace rental::windows {
 
 namespace {
-
-// Whether [start, end) is a range of a text of this size. Offsets come from other programs
-// (a screen reader, any client of the accessibility bus): one outside the text is refused,
-// never passed on to QString, which would fill the gap up to it.
-bool IsRange(int start, int end, qsizetype size) {
-    return 0 <= start && start <= end && end <= size;
-}
-
-bool IsOffset(int offset, qsizetype size) {
-    return IsRange(offset, offset, size);
-}
 
 // As much of the text as fits into room characters, without splitting a surrogate pair: what
 // a line edit takes of a typed or pasted text at its maximum length.
@@ -100,7 +90,7 @@ void TextBoxAccessible::removeSelection(int selectionIndex) {
 void TextBoxAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
     // Either end first, as a line edit's selection (the caret stands at the end given last).
     const qsizetype size = box()->text().size();
-    if (selectionIndex == 0 && IsOffset(startOffset, size) && IsOffset(endOffset, size)) {
+    if (selectionIndex == 0 && IsTextOffset(startOffset, size) && IsTextOffset(endOffset, size)) {
         box()->setSelection(startOffset, endOffset - startOffset);
     }
 }
@@ -110,14 +100,14 @@ int TextBoxAccessible::cursorPosition() const {
 }
 
 void TextBoxAccessible::setCursorPosition(int position) {
-    if (IsOffset(position, box()->text().size())) {
+    if (IsTextOffset(position, box()->text().size())) {
         box()->setCursorPosition(position);
     }
 }
 
 QString TextBoxAccessible::text(int startOffset, int endOffset) const {
     const QString text = box()->text();
-    if (!IsRange(startOffset, endOffset, text.size())) {
+    if (!IsTextRange(startOffset, endOffset, text.size())) {
         return {};
     }
     return text.sliced(startOffset, endOffset - startOffset);
@@ -150,7 +140,7 @@ int TextBoxAccessible::offsetAtPoint(const QPoint& point) const {
 }
 
 void TextBoxAccessible::scrollToSubstring(int startIndex, int endIndex) {
-    if (IsRange(startIndex, endIndex, box()->text().size())) {
+    if (IsTextRange(startIndex, endIndex, box()->text().size())) {
         box()->setCursorPosition(startIndex);
     }
 }
@@ -159,7 +149,7 @@ QString TextBoxAccessible::attributes(int offset, int* startOffset, int* endOffs
     // One run over the whole text, with no attributes of its own; the caret may stand at the
     // end. No run at an offset outside the text.
     const int count = characterCount();
-    if (!IsOffset(offset, count)) {
+    if (!IsTextOffset(offset, count)) {
         *startOffset = *endOffset = -1;
         return {};
     }
@@ -180,7 +170,7 @@ void TextBoxAccessible::replaceText(int startOffset, int endOffset, const QStrin
     // As typing over a selection: the range goes, and of the new text as much as the box's
     // maximum length leaves room for.
     QString content = box()->text();
-    if (!IsRange(startOffset, endOffset, content.size())) {
+    if (!IsTextRange(startOffset, endOffset, content.size())) {
         return;
     }
     content.remove(startOffset, endOffset - startOffset);
