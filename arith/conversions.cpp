@@ -158,7 +158,7 @@ double NumberFromTextLenient(std::string_view text) {
 
 double NumberFromTextLenientWhole(std::string_view text, const NumberFormat& format) {
     constexpr detail::NumberDialect wholeText{
-        ".", "", "", {}, detail::Blanks::Anywhere, detail::Extent::WholeText};
+        ".", "", {}, {}, detail::Blanks::Anywhere, detail::Extent::WholeText};
     const auto number = detail::ScanNumber(text, wholeText);
     if (!number) {
         if (text.find_first_not_of(" \t\n") == std::string_view::npos) {

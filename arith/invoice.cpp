@@ -7,18 +7,48 @@ namespace rental {
 using detail::Finite;
 using detail::ForFigure;
 
+namespace {
+
+constexpr std::string_view kCellEnds = " \t\r\n";
+constexpr std::string_view kCellSeparators = "\t\r\n";
+
+// The figure of a typed text, which must not join two cells.
+std::string_view TypedFigure(Figure figure, std::string_view text) {
+    if (HoldsSeveralCells(text)) {
+        throw InvoiceFailure(ConversionFailure::Kind::TypeMismatch, Step::Calculate, figure,
+                             figure);
+    }
+    return FigureOfCell(text);
+}
+
+} // namespace
+
+std::string_view FigureOfCell(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kCellEnds);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(kCellEnds) + 1 - first);
+}
+
+bool HoldsSeveralCells(std::string_view text) {
+    return FigureOfCell(text).find_first_of(kCellSeparators) != std::string_view::npos;
+}
+
 InvoiceTexts CalculateInvoice(std::string_view daysText, std::string_view startReadingText,
                               std::string_view endReadingText, const NumberFormat& format) {
     InvoiceTexts invoice;
+    const std::string_view days = TypedFigure(Figure::DaysRented, daysText);
     invoice.dailyCharge = ForFigure(Step::Calculate, Figure::DaysRented, Figure::DaysRented, [&] {
-        return TextFromNumber(Finite(NumberFromTextStrict(daysText, format) * DailyRate), format);
+        return TextFromNumber(Finite(NumberFromTextStrict(days, format) * DailyRate), format);
     });
     // Readings are read leniently, but whole: an empty one counts as 0, and one with anything
     // the reader would stop at ("12,000", "12abc") is refused rather than read as another
-    // number.
+    // number; so is one too large to read.
     const auto reading = [&](Figure figure, std::string_view text) {
+        const std::string_view typed = TypedFigure(figure, text);
         return ForFigure(Step::Calculate, figure, figure,
-                         [&] { return NumberFromTextLenientWhole(text, format); });
+                         [&] { return Finite(NumberFromTextLenientWhole(typed, format)); });
     };
     const double start = reading(Figure::BeginningReading, startReadingText);
     const double end = reading(Figure::EndingReading, endReadingText);

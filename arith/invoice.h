@@ -25,8 +25,17 @@ struct InvoiceTexts {
     friend bool operator==(const InvoiceTexts&, const InvoiceTexts&) = default;
 };
 
+/// A typed figure as pasted from a spreadsheet cell: blanks, tabs and line breaks (LF, CR,
+/// CRLF) at either end of it dropped, as blanks around it.
+std::string_view FigureOfCell(std::string_view text);
+
+/// Whether a tab or a line break stands inside the figure, between two others: two cells
+/// pasted at once ("12150\n12300"), never one number.
+bool HoldsSeveralCells(std::string_view text);
+
 /// The invoice for the typed days and odometer readings; raises the first failing step's
-/// InvoiceFailure (Step::Calculate).
+/// InvoiceFailure (Step::Calculate). Each figure is read as FigureOfCell gives it, and one that
+/// HoldsSeveralCells is a type mismatch.
 InvoiceTexts CalculateInvoice(std::string_view daysText, std::string_view startReadingText,
                               std::string_view endReadingText,
                               const NumberFormat& format = UserNumberFormat());

@@ -324,7 +324,8 @@ private:
             }
             return false;
         };
-        if (take(dialect_.groupSeparator) || take(dialect_.typedGroupSeparator)) {
+        if (take(dialect_.groupSeparator) || take(dialect_.groupStandIns[0]) ||
+            take(dialect_.groupStandIns[1])) {
             return true;
         }
         return number_.zero == kFullWidthZero &&
@@ -367,8 +368,8 @@ private:
         const FullWidthForm fullWidth(dialect_.groupSeparator);
         const std::string_view integer = number_.integerDigits;
         auto separatorEndingAt = [&](std::size_t end) -> std::size_t {
-            for (std::string_view form :
-                 {dialect_.groupSeparator, dialect_.typedGroupSeparator, fullWidth.view()}) {
+            for (std::string_view form : {dialect_.groupSeparator, dialect_.groupStandIns[0],
+                                          dialect_.groupStandIns[1], fullWidth.view()}) {
                 if (!form.empty() && end >= form.size() &&
                     integer.substr(end - form.size(), form.size()) == form) {
                     return form.size();

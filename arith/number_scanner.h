@@ -7,6 +7,7 @@
 #include "arith/digits.h"
 #include "arith/number_format.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -47,42 +48,56 @@ enum class Extent {
     LongestPrefix, ///< the number ends where the text stops reading as one
 };
 
+/// Texts that count as a dialect's group separator beside its own.
+using GroupSeparatorStandIns = std::array<std::string_view, 2>;
+
 /// The differences between the ways a text is read as a number.
 struct NumberDialect {
     std::string_view decimalSeparator;
     std::string_view groupSeparator; ///< empty: digits are never grouped
-    /// What keyboards type for the group separator where it is hard to type (a plain space for
-    /// a no-break space, an apostrophe for U+2019); empty where there is none.
-    std::string_view typedGroupSeparator;
+    /// What else stands for the group separator: what keyboards type where it is hard to type
+    /// (a plain space for a no-break space, an apostrophe for U+2019), and the other no-break
+    /// space, which spreadsheets write for the one the locale has; empty where there is none.
+    GroupSeparatorStandIns groupStandIns;
     /// Digits per group from the decimal separator leftwards, the last repeating (NumberFormat).
     std::span<const unsigned> groupSizes;
     Blanks blanks;
     Extent extent;
 };
 
-/// What keyboards type for a group separator that has no key of its own; empty for the rest.
-inline std::string_view TypedGroupSeparator(std::string_view groupSeparator) {
+/// What stands for a group separator that has no key of its own: what keyboards type for it,
+/// and for either no-break space the other; empty for the rest.
+inline GroupSeparatorStandIns StandInsForGroupSeparator(std::string_view groupSeparator) {
     if (groupSeparator.size() < 2) {
         return {}; // the common "," and "."
     }
-    if (groupSeparator == "\u00A0" || groupSeparator == "\u202F") {
-        return " ";
+    if (groupSeparator == "\u00A0") {
+        return {" ", "\u202F"};
     }
-    return groupSeparator == "\u2019" ? "'" : "";
+    if (groupSeparator == "\u202F") {
+        return {" ", "\u00A0"};
+    }
+    if (groupSeparator == "\u2019") {
+        return {"'", ""};
+    }
+    return {};
 }
 
 /// The strict readers' dialect: the format's separators, groups only where the format's
 /// grouping puts them, blanks at the ends, the whole text.
 inline NumberDialect StrictDialect(const NumberFormat& format) {
-    return {
-        format.decimalSeparator, format.groupSeparator, TypedGroupSeparator(format.groupSeparator),
-        format.groupSizes,       Blanks::AtEnds,        Extent::WholeText};
+    return {format.decimalSeparator,
+            format.groupSeparator,
+            StandInsForGroupSeparator(format.groupSeparator),
+            format.groupSizes,
+            Blanks::AtEnds,
+            Extent::WholeText};
 }
 
 /// The lenient reader's dialect: "." whatever the locale, no grouping, blanks anywhere, the
 /// longest prefix.
 inline constexpr NumberDialect LenientDialect{
-    ".", "", "", {}, Blanks::Anywhere, Extent::LongestPrefix};
+    ".", "", {}, {}, Blanks::Anywhere, Extent::LongestPrefix};
 
 /// The most digits DecimalText::leading holds.
 inline constexpr std::int64_t kLeadingDigits = 19;

@@ -213,9 +213,9 @@ void CheckOtherScript(const std::string& text, char32_t zero, const NumberFormat
 // The text with every group separator taken out, as typed or as the format writes it.
 std::string WithoutGroups(const std::string& text, const NumberFormat& format) {
     std::string out = text;
+    const auto standIns = rental::detail::StandInsForGroupSeparator(format.groupSeparator);
     for (const std::string& separator :
-         {format.groupSeparator,
-          std::string(rental::detail::TypedGroupSeparator(format.groupSeparator)),
+         {format.groupSeparator, std::string(standIns[0]), std::string(standIns[1]),
           format.groupSeparator == ","   ? std::string("\uFF0C")
           : format.groupSeparator == "." ? std::string("\uFF0E")
                                          : std::string()}) {
@@ -329,10 +329,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!invoice) {
         return 0;
     }
-    // The readings taken are those the lenient reader gives.
+    // No figure joins two pasted cells, and the readings taken are those the lenient reader
+    // gives for the figures of their cells.
+    for (const std::string* text : {&first, &second, &third}) {
+        if (rental::HoldsSeveralCells(*text)) {
+            Fail("two pasted cells were read as one figure", *text);
+        }
+    }
     if (invoice->totalMileage !=
-        rental::TextFromNumber(
-            rental::NumberFromTextLenient(third) - rental::NumberFromTextLenient(second), format)) {
+        rental::TextFromNumber(rental::NumberFromTextLenient(rental::FigureOfCell(third)) -
+                                   rental::NumberFromTextLenient(rental::FigureOfCell(second)),
+                               format)) {
         Fail("the mileage is not that of the lenient readings", second + " to " + third);
     }
     CheckInvoiceText(invoice->dailyCharge, format);

@@ -376,7 +376,8 @@ TEST(NumberFromTextStrict, GroupsOnlyWhereTheLocaleGroups) {
         {"de_DE.UTF-8", "12.34,5",         kMismatch},
         {"fr_FR.UTF-8", "1\u202F000,5",    1000.5},
         {"fr_FR.UTF-8", "1 000,5",         1000.5}, // a plain space typed for it
-        {"fr_FR.UTF-8", "1\u00A0000",      kMismatch}, // a no-break space is another character
+        {"fr_FR.UTF-8", "1\u00A0000",      1000.0}, // the other no-break space, as spreadsheets write it
+        {"en_US.UTF-8", "1\u00A0000",      kMismatch}, // no space groups where commas do
         {"fr_FR.UTF-8", "12 34",           kMismatch},
         {"fr_FR.UTF-8", " 1 000 ",         1000.0},
         {"de_CH.UTF-8", "1\u2019000.5",    1000.5},

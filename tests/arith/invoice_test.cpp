@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace rental {
@@ -88,8 +89,11 @@ TEST(CalculateInvoice, FailsAtTheFirstStepThatFailsAndNamesItsFigure) {
         {"days before readings",            "",      "1e400", "0",                     kMismatch, days,                      days},
         {"days beyond the range",           "1e400", "",     "",                       kOverflow, days,                      days},
         {"daily charge beyond the range",   "1e307", "",     "",                       kOverflow, days,                      days},
-        {"reading beyond the range",        "1",     "1e400", "0",                     kOverflow, readings,                  readings},
-        {"both readings beyond the range",  "1",     "1e400", "1e400",                 kOverflow, readings,                  readings},
+        // A reading too large to read is that reading's; a mileage too large, both readings'.
+        {"beginning beyond the range",      "1",     "1e400", "0",                     kOverflow, Figure::BeginningReading,  Figure::BeginningReading},
+        {"ending beyond the range",         "1",     "0",    "-1e400",                 kOverflow, Figure::EndingReading,     Figure::EndingReading},
+        {"both readings beyond the range",  "1",     "1e400", "1e400",                 kOverflow, Figure::BeginningReading,  Figure::BeginningReading},
+        {"mileage beyond the range",        "1",     "-1e308", "1e308",                kOverflow, readings,                  readings},
         {"mileage rounds beyond the range", "1",     "0",    "1.7976931348623157e308", kOverflow, readings,                  readings},
         {"total beyond the range",          "4e306", "0",    "1.7e308",                kOverflow, Figure::TotalRentalCharge, days},
         // A reading that is not read whole is refused, the beginning one first.
@@ -154,6 +158,11 @@ TEST(CalculateInvoice, ReadsTheClerksTypingAsMeantInEveryLocale) {
         // Corrections stay: negative days, an end reading below the start.
         {"de_DE.UTF-8", "-1",     "500",    "200",    InvoiceTexts{"-39", "-300", "-105", "-144"}},
         {"de_DE.UTF-8", "1",      "12.5",   "",       InvoiceTexts{"39", "-12,5", "-4,375", "34,625"}},
+        // Either no-break space groups where the locale groups with one (fr_FR has U+202F).
+        {"fr_FR.UTF-8", "1\u00A0000", "",   "",       InvoiceTexts{"39000", "0", "0", "39000"}},
+        {"fr_FR.UTF-8", "1\u202F000", "",   "",       InvoiceTexts{"39000", "0", "0", "39000"}},
+        {"fr_FR.UTF-8", "1\u00A0000\u202F000", "", "", InvoiceTexts{"39000000", "0", "0", "39000000"}},
+        {"en_US.UTF-8", "1\u00A0000", "",   "",       Figure::DaysRented},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -170,6 +179,59 @@ TEST(CalculateInvoice, ReadsTheClerksTypingAsMeantInEveryLocale) {
             EXPECT_EQ(failure.kind(), kMismatch) << row;
             EXPECT_EQ(failure.typedFigure(), failure.figure()) << row;
         }
+    }
+}
+
+// Figures pasted from a spreadsheet: a cell's line break or tab is a blank around its figure,
+// while one between two figures (two cells pasted at once) is never read as one number.
+TEST(CalculateInvoice, ReadsPastedCellsAsOneFigureEachOrRefusesThem) {
+    using Outcome = std::variant<InvoiceTexts, Figure>; // the figures, or the refused figure
+    struct Case {
+        const char* name;
+        const char* locale;
+        std::string days, start, end;
+        Outcome expected;
+    };
+    const InvoiceTexts example{"117", "150", "52.5", "169.5"};
+    // clang-format off
+    const Case cases[] = {
+        {"days ending a cell",            "en_US.UTF-8", "3\n",     "12000",       "12150",         example},
+        {"days ending a Windows cell",    "en_US.UTF-8", "3\r\n",   "12000",       "12150",         example},
+        {"days ending a Mac cell",        "en_US.UTF-8", "3\r",     "12000",       "12150",         example},
+        {"days of a row",                 "en_US.UTF-8", "\t3\t",   "12000",       "12150",         example},
+        {"comma days ending a cell",      "de_DE.UTF-8", "2,5\r\n", "",            "",              InvoiceTexts{"97,5", "0", "0", "97,5"}},
+        {"readings ending cells",         "en_US.UTF-8", "3",       "\n12000\r\n", "12150\r\n",     example},
+        {"reading of line breaks only",   "en_US.UTF-8", "3",       "\r\n",        "12150\t",       InvoiceTexts{"117", "12150", "4252.5", "4369.5"}},
+        {"spaces inside a reading stay",  "en_US.UTF-8", "3",       "12 000\r\n",  "12 150",        example},
+        {"two cells of a column",         "de_DE.UTF-8", "3",       "12000",       "12150\n12300",  Figure::EndingReading},
+        {"two cells of a row",            "de_DE.UTF-8", "3",       "12000\t12150", "",             Figure::BeginningReading},
+        {"two Windows cells",             "en_US.UTF-8", "3",       "12000\r\n1",  "12150",         Figure::BeginningReading},
+        {"two cells of days",             "en_US.UTF-8", "3\t4",    "12000",       "12150",         Figure::DaysRented},
+        {"days before readings",          "en_US.UTF-8", "3\n4",    "1\t2",        "",              Figure::DaysRented},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const NumberFormat format = NumberFormatOfLocale(c.locale);
+        try {
+            const InvoiceTexts invoice = CalculateInvoice(c.days, c.start, c.end, format);
+            EXPECT_EQ(Outcome(invoice), c.expected) << c.name << " gave " << invoice.totalMileage;
+        } catch (const InvoiceFailure& failure) {
+            EXPECT_EQ(Outcome(failure.figure()), c.expected) << c.name << " was refused";
+            EXPECT_EQ(failure.kind(), kMismatch) << c.name;
+        }
+    }
+}
+
+TEST(FigureOfCell, DropsBlanksAndLineBreaksAtTheEndsOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},         {"\r\n", ""},
+        {" 3 ", "3"},     {"\t12 000\r\n", "12 000"},
+        {"1\n2", "1\n2"}, {"\u00A03\u00A0", "\u00A03\u00A0"},
+    };
+    for (const auto& [text, figure] : cases) {
+        EXPECT_EQ(FigureOfCell(text), figure) << text;
+        EXPECT_EQ(HoldsSeveralCells(text), figure.find_first_of("\t\r\n") != std::string::npos)
+            << text;
     }
 }
 
