@@ -29,7 +29,7 @@ fi
 
 [ "${1:-all}" = run ] && exit 0
 # The tests read the number formats of these locales.
-for locale in en_US de_DE fr_FR de_CH en_IN; do
+for locale in en_US de_DE fr_FR de_CH en_IN ps_AF; do
     locale -a 2>/dev/null | grep -qx "${locale}.utf8" ||
         "${sudo[@]}" localedef -i "$locale" -f UTF-8 "${locale}.UTF-8"
 done

@@ -27,6 +27,7 @@ private slots:
         QTest::newRow("7 miles without float noise")        << "1"     << "0"      << "7"      << QStringList{"39", "7", "2.45", "41.45"};
         QTest::newRow("readings of blanks count as 0")      << "2"     << "  "     << "\t"     << QStringList{"78", "0", "0", "78"};
         QTest::newRow("blanks around days, inside readings")<< "  3  " << "12 000" << "12 150" << QStringList{"117", "150", "52.5", "169.5"};
+        QTest::newRow("cells pasted from a spreadsheet")    << "3\r\n" << "12000\n" << "12150\r\n" << QStringList{"117", "150", "52.5", "169.5"};
         // clang-format on
     }
     void invoice() {
@@ -54,8 +55,8 @@ private slots:
         QCOMPARE(customer.results(), (QStringList{"78", "0", "0", "78"}));
     }
 
-    // A failure is reported once, the labels keep the previous invoice, and the focus goes to
-    // the field whose figure is at fault, its text selected to type over.
+    // A failure is reported once, the results stay empty (the figures they were of changed),
+    // and the focus goes to the field whose figure is at fault, its text selected to type over.
     void failure_data() {
         QTest::addColumn<QString>("days");
         QTest::addColumn<QString>("start");
@@ -68,6 +69,16 @@ private slots:
                                     "number of days, for example 3.";
         const QString readingsTooLarge = "The odometer readings are too large to work out the "
                                          "mileage. Check the beginning and ending readings.";
+        const auto readingTooLarge = [](const char* which, const QString& typed) {
+            return QStringLiteral("The odometer %1 reading \"\u2066%2\u2069\" is too large to "
+                                  "read. Type the reading in digits only, for example 12000.")
+                .arg(QLatin1String(which), typed);
+        };
+        const auto twoReadings = [](const char* which, const QString& quoted) {
+            return QStringLiteral("The odometer %1 reading \"\u2066%2\u2069\" holds two numbers. "
+                                  "Type one reading, for example 12000.")
+                .arg(QLatin1String(which), quoted);
+        };
         // Beyond the range of numbers: a limit of calculating, not of recording.
         const QString totalTooLarge =
             "The figures are too large to calculate the total rental charge. Check the days "
@@ -90,7 +101,11 @@ private slots:
         QTest::newRow("days beyond the number range")         << "1e309"  << "0"      << "10"   << tooManyDays      << days;
         QTest::newRow("daily charge beyond the number range") << "1e307"  << "0"      << "10"   << tooManyDays      << days;
         QTest::newRow("mileage beyond the number range")      << "1"      << "-1e308" << "1e308" << readingsTooLarge << start;
-        QTest::newRow("reading beyond the number range")      << "1"      << "1e400"  << "0"    << readingsTooLarge << start;
+        QTest::newRow("beginning beyond the number range")    << "1"      << "1e400"  << "0"    << readingTooLarge("beginning", "1e400") << start;
+        QTest::newRow("ending beyond the number range")       << "1"      << "0"      << "1e400" << readingTooLarge("ending", "1e400") << end;
+        QTest::newRow("two cells pasted as a reading")        << "1"      << "12000"  << "12150\n12300" << twoReadings("ending", "12150 12300") << end;
+        QTest::newRow("a row pasted as a reading")            << "1"      << "12000\t12150" << "" << twoReadings("beginning", "12000 12150") << start;
+        QTest::newRow("two cells pasted as days")             << "3\r\n4" << ""       << ""     << "Days rented \"\u20663  4\u2069\" holds two numbers. Type one number of days, for example 3." << days;
         QTest::newRow("total beyond the number range")        << "4e306"  << "0"      << "1e308" << totalTooLarge   << days;
         QTest::newRow("grouped readings")                     << "1"      << "12,000" << "12,150" << reading("beginning", "12,000") << start;
         QTest::newRow("no digits in the beginning reading")   << "1"      << "abc"    << "12150" << reading("beginning", "abc") << start;
@@ -110,28 +125,64 @@ private slots:
         customer.type("Bea", "1 Quay", "9", days, start, end);
         customer.press("cmdCalculate");
         QCOMPARE(customer.failures, QStringList{message});
-        QCOMPARE(customer.results(), (QStringList{"117", "150", "52.5", "169.5"}));
+        QCOMPARE(customer.results(), QStringList(4));
         QCOMPARE(customer.fields(), (QStringList{"Bea", "1 Quay", "9", days, start, end}));
         QLineEdit* field = customer.field(qPrintable(focus));
         QTRY_COMPARE(QApplication::focusWidget(), field);
         QCOMPARE(field->selectedText(), field->text());
     }
 
+    // The results belong to the figures on screen: a change of the days or of a reading
+    // empties them at once, a change of the customer's details keeps them.
+    void resultsFollowTheFigures_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("kept");
+        // clang-format off
+        QTest::newRow("the name")              << "txtCustomerName"    << "Zed"   << true;
+        QTest::newRow("the address")           << "txtCustomerAddress" << "1 Quay" << true;
+        QTest::newRow("the car")               << "txtCarNumber"       << "9"     << true;
+        QTest::newRow("the days")              << "txtDaysRented"      << "5"     << false;
+        QTest::newRow("the days, a letter on") << "txtDaysRented"      << "30O"   << false;
+        QTest::newRow("the beginning reading") << "txtOdometerStart"   << "11000" << false;
+        QTest::newRow("the ending reading")    << "txtOdometerEnd"     << "12500" << false;
+        // clang-format on
+    }
+    void resultsFollowTheFigures() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(bool, kept);
+        CustomerWindowFixture customer;
+        customer.type("Ann", "", "7", "3", "12000", "12150");
+        customer.press("cmdCalculate");
+        QCOMPARE(customer.results(), (QStringList{"117", "150", "52.5", "169.5"}));
+        QLineEdit* edited = customer.field(qPrintable(field));
+        edited->selectAll();
+        QTest::keyClicks(edited, typed); // as the clerk types, a key at a time
+        QCOMPARE(edited->text(), typed);
+        QCOMPARE(customer.results(),
+                 kept ? (QStringList{"117", "150", "52.5", "169.5"}) : QStringList(4));
+        QVERIFY(customer.failures.isEmpty());
+    }
+
     // The clerk's own message box: a refused reading quoted in it shows as typed, never as
-    // markup.
+    // markup; its lines wrap within the window's width and it opens centred on the window.
     void messageBoxShowsTheTypedTextAsText() {
         frmIndividualRecord window; // with its own message box, not the fixture's collector
         window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         Child<QLineEdit>(window, "txtDaysRented")->setText("1");
         Child<QLineEdit>(window, "txtOdometerStart")->setText("<b>12</b>");
         QString shown;
         Qt::TextFormat format = Qt::AutoText;
+        QRect box;
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown = box->text();
-                format = box->textFormat();
-                box->accept();
+            if (auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = message->text();
+                format = message->textFormat();
+                box = message->frameGeometry();
+                message->accept();
             }
         });
         poll.start(10);
@@ -140,6 +191,16 @@ private slots:
         QVERIFY2(!shown.isEmpty(), "no message box was shown");
         QCOMPARE(format, Qt::PlainText);
         QVERIFY2(shown.contains("\"\u2066<b>12</b>\u2069\""), qPrintable(shown));
+        const QRect frame = window.frameGeometry();
+        QVERIFY2(
+            box.width() <= frame.width(),
+            qPrintable(QStringLiteral("%1 px wide in %2").arg(box.width()).arg(frame.width())));
+        QVERIFY2((box.center() - frame.center()).manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("box centred at %1,%2, window at %3,%4")
+                                .arg(box.center().x())
+                                .arg(box.center().y())
+                                .arg(frame.center().x())
+                                .arg(frame.center().y())));
     }
 };
 

@@ -58,6 +58,21 @@ const TypingRow kRows[] = {
     {"fr_FR.UTF-8", "days grouped by a space", "1 000", "", "",       {"39000", "0", "0", "39000"}, {}, nullptr},
     {"de_CH.UTF-8", "days grouped by an apostrophe", "1'000", "", "", {"39000", "0", "0", "39000"}, {}, nullptr},
     {"en_IN.UTF-8", "days grouped as in India", "1,00,000", "", "",   {"3900000", "0", "0", "3900000"}, {}, nullptr},
+    // Either no-break space groups where the locale groups with one (French spreadsheets write
+    // U+00A0, the locale has U+202F).
+    {"fr_FR.UTF-8", "days grouped by a no-break space", "1\u00A0000", "", "", {"39000", "0", "0", "39000"}, {}, nullptr},
+    {"fr_FR.UTF-8", "days grouped by a narrow space", "1\u202F000", "", "", {"39000", "0", "0", "39000"}, {}, nullptr},
+    // Cells pasted from a spreadsheet.
+    {"en_US.UTF-8", "cells ending a line",     "3\r\n", "12000\n", "12150\r\n", kExample, {}, nullptr},
+    {"de_DE.UTF-8", "a cell of comma days",    "2,5\r\n", "", "",   {"97,5", "0", "0", "97,5"}, {}, nullptr},
+    {"de_DE.UTF-8", "two cells as a reading",  "3", "12000", "12150\n12300", {}, QStringLiteral("The odometer ending reading \"\u206612150 12300\u2069\" holds two numbers. Type one reading, for example 12000."), "txtOdometerEnd"},
+    {"de_DE.UTF-8", "a row as a reading",      "3", "12000\t12150", "", {}, QStringLiteral("The odometer beginning reading \"\u206612000 12150\u2069\" holds two numbers. Type one reading, for example 12000."), "txtOdometerStart"},
+    // A reading with this desktop's decimal separator: readings take a point.
+    {"de_DE.UTF-8", "a reading with a comma fraction", "3", "12000,5", "12150", {}, Reading("beginning", "12000,5") + QStringLiteral(" Readings take a point for a fraction: type \u206612000.5\u2069."), "txtOdometerStart"},
+    // Pashto: the Arabic decimal separator, said in the hint.
+    {"ps_AF.UTF-8", "example",                 "3", "12000", "12150", {"117", "150", "52\u066B5", "169\u066B5"}, {}, nullptr},
+    {"ps_AF.UTF-8", "days with the Arabic separator", "\u0662\u066B\u0665", "", "", {"97\u066B5", "0", "0", "97\u066B5"}, {}, nullptr},
+    {"ps_AF.UTF-8", "days with a point",       "2.5", "100", "100",   {}, kDaysNotANumber + QStringLiteral(" For two and a half days type 2\u066B5."), "txtDaysRented"},
 };
 // clang-format on
 
@@ -87,16 +102,15 @@ private slots:
             }
         }
     }
-    // A refusal is reported once, the labels keep the invoice before it, and the focus goes to
-    // the field it names, its text selected to type over.
+    // A refusal is reported once, the results stay empty (the figures they were of changed), and
+    // the focus goes to the field it names, its text selected to type over.
     void typing() {
         QFETCH(int, row);
         const TypingRow& typed = kRows[row];
         CustomerWindowFixture customer;
         customer.type("Ann", "", "7", "1", "0", "7");
         customer.press("cmdCalculate");
-        const QStringList before = customer.results();
-        QCOMPARE(before.size(), 4);
+        QVERIFY(!customer.results().contains(QString()));
         QVERIFY(customer.failures.isEmpty());
 
         customer.type("Bea", "1 Quay", "9", QString::fromUtf8(typed.days),
@@ -108,7 +122,7 @@ private slots:
             return;
         }
         QCOMPARE(customer.failures, QStringList{typed.message});
-        QCOMPARE(customer.results(), before);
+        QCOMPARE(customer.results(), QStringList(4));
         QLineEdit* field = customer.field(typed.focus);
         QTRY_COMPARE(QApplication::focusWidget(), field);
         QCOMPARE(field->selectedText(), field->text());

@@ -93,16 +93,46 @@ private slots:
                                                      : (QStringList{"78", "0", "78"}));
     }
 
-    // What is recorded are the charges of the last Calculate with the name and car as they
-    // are when Clear is pressed; the address is printed nowhere.
+    // What is recorded are the charges of the figures on screen: the name and car as they are
+    // when Clear is pressed (the address is printed nowhere), while days or readings changed
+    // since Calculate leave no charges to record, even where Calculate refused them.
+    void fieldsEditedBetweenCalculateAndClear_data() {
+        QTest::addColumn<QStringList>("typed"); // the six fields after Calculate
+        QTest::addColumn<bool>("calculateAgain");
+        QTest::addColumn<QString>("line"); // empty: nothing recorded
+        const QString bea = "Customer Bea rented car # 9.  Total Invoice: $ 169.5 ";
+        // clang-format off
+        QTest::newRow("the customer's details")   << QStringList{"Bea", "1 Quay", "9", "3", "12000", "12150"} << false << bea;
+        QTest::newRow("the days")                 << QStringList{"Zed", "", "7", "5", "12000", "12150"}       << false << "";
+        QTest::newRow("the ending reading")       << QStringList{"Zed", "", "7", "3", "12000", "12500"}       << false << "";
+        QTest::newRow("the beginning reading")    << QStringList{"Ann", "", "7", "3", "11000", "12150"}       << false << "";
+        QTest::newRow("days refused at Calculate") << QStringList{"Ann", "", "7", "30O", "12000", "12150"}    << true  << "";
+        // clang-format on
+    }
     void fieldsEditedBetweenCalculateAndClear() {
+        QFETCH(QStringList, typed);
+        QFETCH(bool, calculateAgain);
+        QFETCH(QString, line);
         CustomerWindowFixture customer;
         customer.type("Ann", "12 Harbour Road", "7", "3", "12000", "12150");
         customer.press("cmdCalculate");
-        customer.type("Bea", "1 Quay", "9", "5", "0", "0");
+        QCOMPARE(customer.results(), (QStringList{"117", "150", "52.5", "169.5"}));
+        customer.type(typed[0], typed[1], typed[2], typed[3], typed[4], typed[5]);
+        if (calculateAgain) {
+            customer.press("cmdCalculate");
+            QCOMPARE(customer.failures.size(), 1);
+            customer.failures.clear();
+        }
         customer.press("cmdClear");
-        QCOMPARE(ViewOfSummary().lines,
-                 QStringList{"Customer Bea rented car # 9.  Total Invoice: $ 169.5 "});
+        if (line.isEmpty()) {
+            QCOMPARE(customer.failures, QStringList{NothingCalculated});
+            QCOMPARE(ViewOfSummary().lines, QStringList());
+            QCOMPARE(ViewOfSummary().totals, QStringList(3));
+            QCOMPARE(customer.fields(), typed);
+            return;
+        }
+        QVERIFY(customer.failures.isEmpty());
+        QCOMPARE(ViewOfSummary().lines, QStringList{line});
         QCOMPARE(ViewOfSummary().totals, (QStringList{"117", "52.5", "169.5"}));
     }
 

@@ -1,5 +1,6 @@
 // The pieces under the windows: twips, the platform choice and the clerk's failure messages.
 
+#include "arith/invoice.h"
 #include "windows/desktop/launch_token.h"
 #include "windows/desktop/platform_choice.h"
 #include "windows/desktop/single_counter.h"
@@ -322,10 +323,20 @@ private slots:
                                                       << "."
                                                       << "2,5,5"
                                                       << "";
-        QTest::newRow("no other separator") << "\u066B"
-                                            << "\u066C"
-                                            << "2.5"
-                                            << "";
+        QTest::newRow("a point where decimals are Arabic") << "\u066B"
+                                                           << "\u066C"
+                                                           << "2.5"
+                                                           << " For two and a half days type "
+                                                              "2\u066B5.";
+        QTest::newRow("a comma where decimals are Arabic") << "\u066B"
+                                                           << "\u066C"
+                                                           << "2,5"
+                                                           << " For two and a half days type "
+                                                              "2\u066B5.";
+        QTest::newRow("a cell of a point") << ","
+                                           << "\u202F"
+                                           << "2.5\r\n"
+                                           << " For two and a half days type 2,5.";
     }
     void daysHintSaysTheDesktopsSeparator() {
         QFETCH(QString, decimal);
@@ -338,6 +349,42 @@ private slots:
                                           Figure::DaysRented, Figure::DaysRented),
                            days, format),
             "Days rented is not a number. Type the number of days, for example 3." + hint);
+    }
+
+    // A refused reading typed with this desktop's decimal separator is told to take a point,
+    // where the reading with a point would be read.
+    void readingHintSaysThePoint_data() {
+        QTest::addColumn<QString>("decimal");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QString>("hint");
+        const QString point = " Readings take a point for a fraction: type \u2066%1\u2069.";
+        // clang-format off
+        QTest::newRow("a comma fraction")           << ","      << "."      << "12000,5"   << point.arg("12000.5");
+        QTest::newRow("an Arabic fraction")         << "\u066B" << "\u066C" << "12000\u066B5" << point.arg("12000.5");
+        QTest::newRow("a comma fraction in a cell") << ","      << "\u202F" << "12000,5\n" << point.arg("12000.5");
+        QTest::newRow("a comma where points are")   << "."      << ","      << "12000,5"   << "";
+        QTest::newRow("two commas")                 << ","      << "."      << "1,2,5"     << "";
+        QTest::newRow("what would look grouped")    << ","      << "."      << "12,000"    << "";
+        QTest::newRow("letters")                    << ","      << "."      << "12,5km"    << "";
+        // clang-format on
+    }
+    void readingHintSaysThePoint() {
+        QFETCH(QString, decimal);
+        QFETCH(QString, group);
+        QFETCH(QString, reading);
+        QFETCH(QString, hint);
+        const rental::NumberFormat format{decimal.toStdString(), group.toStdString(), {3}};
+        const QString figure =
+            QString::fromStdString(std::string(rental::FigureOfCell(reading.toStdString())));
+        QCOMPARE(
+            FailureMessage(InvoiceFailure(ConversionFailure::Kind::TypeMismatch, Step::Calculate,
+                                          Figure::EndingReading, Figure::EndingReading),
+                           reading, format),
+            "The odometer ending reading \"\u2066" + figure +
+                "\u2069\" is not a plain number. Type the reading in digits only, for "
+                "example 12000." +
+                hint);
     }
 
     // A failure outside an invoice's steps is told in general words.

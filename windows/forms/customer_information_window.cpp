@@ -14,10 +14,12 @@
 #include "windows/forms/window_builder.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 namespace rental::windows {
 
@@ -69,6 +71,46 @@ QString FromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The clerk's warning about the window: shown as plain text (it may quote what the clerk
+// typed, never markup), its lines wrapped within the window's width and the box centred on
+// the window, as a dialog of its window opens.
+class FailureBox : public QMessageBox {
+public:
+    FailureBox(QWidget& window, const QString& message)
+        : QMessageBox(QMessageBox::Warning, window.windowTitle(), message, QMessageBox::Ok,
+                      &window) {
+        setTextFormat(Qt::PlainText);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // sized for its text, up to half the screen's width
+        const QWidget& window = *parentWidget();
+        auto* text = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (width() > window.width() && text != nullptr) {
+            wrappedToWindow_ = true;
+            text->setWordWrap(true);
+            const int width = std::max(window.width(), minimumSizeHint().width());
+            setFixedSize(width, heightForWidth(width));
+        }
+        // The frame as the window's: client areas centred on each other centre the frames.
+        const QPoint frame = window.geometry().topLeft() - window.frameGeometry().topLeft();
+        move(window.geometry().center() - rect().center() - frame);
+    }
+
+    bool event(QEvent* event) override {
+        // A message box sizes itself anew for each new layout, one line as wide as half the
+        // screen; wrapped to the window it keeps that size.
+        if (event->type() == QEvent::LayoutRequest && wrappedToWindow_) {
+            return QDialog::event(event); // NOLINT(bugprone-parent-virtual-call)
+        }
+        return QMessageBox::event(event);
+    }
+
+private:
+    bool wrappedToWindow_ = false;
+};
+
 } // namespace
 
 frmIndividualRecord::frmIndividualRecord()
@@ -91,6 +133,11 @@ frmIndividualRecord::frmIndividualRecord()
 
     cmdCalculate_ = controls.Get<QPushButton>("cmdCalculate");
 
+    // The results belong to the figures on screen: once the days or a reading changes they are
+    // of other figures, and Clear must not record them. The name, address and car may change.
+    for (QLineEdit* figure : {txtDaysRented_, txtOdometerStart_, txtOdometerEnd_}) {
+        connect(figure, &QLineEdit::textChanged, this, &frmIndividualRecord::EmptyResults);
+    }
     connect(cmdCalculate_, &QPushButton::clicked, this, &frmIndividualRecord::Calculate);
     connect(controls.Get<QPushButton>("cmdClear"), &QPushButton::clicked, this,
             &frmIndividualRecord::Clear);
@@ -98,9 +145,7 @@ frmIndividualRecord::frmIndividualRecord()
             &frmIndividualRecord::Exit);
 
     reportFailure_ = [this](const QString& message) {
-        // The message may quote what the clerk typed: it is shown as typed, never as markup.
-        QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
+        FailureBox box(*this, message);
         box.exec();
     };
 }
@@ -169,6 +214,15 @@ void frmIndividualRecord::EmptyFields() {
     for (FigureLabel* label :
          {lblDailyCharge_, LblTotalMileage_, lblMileageCharge_, lblTotalRentalCharge_}) {
         ShowFigure(*label, QString());
+    }
+}
+
+void frmIndividualRecord::EmptyResults() {
+    for (FigureLabel* label :
+         {lblDailyCharge_, LblTotalMileage_, lblMileageCharge_, lblTotalRentalCharge_}) {
+        if (!label->text().isEmpty()) {
+            ShowFigure(*label, QString());
+        }
     }
 }
 

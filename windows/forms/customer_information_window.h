@@ -3,6 +3,8 @@
 // The customer information window, the program's main window. Its three buttons run:
 //   Calculate: days and odometer fields -> CalculateInvoice -> the four result labels
 //              (ShowFigure) -> AnnounceToScreenReaders(CalculationAnnouncement)
+//   (typing)   a change of the days or a reading empties the four result labels, which always
+//              belong to the figures on screen
 //   Clear:     RecordInvoiceInSummary (ShowSummary -> RentalLedger::RecordInvoice ->
 //              PrintSummaryLine, SetIncomeTotals, AnnounceWhenActive(RecordingAnnouncement))
 //              -> the ten fields emptied
@@ -52,6 +54,8 @@ private:
     void Exit();
     /// Empties the six entry fields and the four result labels, in the order of the form.
     void EmptyFields();
+    /// Empties the four result labels, where they show figures.
+    void EmptyResults();
     void ReportFailure(const rental::ConversionFailure& failure);
     /// Where the clerk fixes what the failure's message names: a field or Calculate.
     QWidget* PlaceToFix(const rental::ConversionFailure& failure) const;

@@ -1,7 +1,11 @@
 #include "windows/forms/failure_message.h"
 
+#include "arith/invoice.h"
+
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <string>
 
 using rental::ConversionFailure;
 using rental::Figure;
@@ -37,8 +41,9 @@ QString ChargeName(Figure figure) {
     }
 }
 
-// A typed text as a message quotes it: short enough to read, and unable to reorder the
-// message's own words (its direction controls dropped, the rest isolated left to right).
+// A typed text as a message quotes it: short enough to read, on one line (the tabs and line
+// breaks of pasted cells as spaces), and unable to reorder the message's own words (its
+// direction controls dropped, the rest isolated left to right).
 QString Quoted(const QString& typed) {
     constexpr qsizetype kLongest = 40;
     QString shown;
@@ -52,25 +57,44 @@ QString Quoted(const QString& typed) {
             shown += QChar(0x2026); // …
             break;
         }
-        shown += c;
+        shown += u == '\t' || u == '\n' || u == '\r' ? QChar(' ') : c;
     }
     return QChar(0x2066) + shown + QChar(0x2069);
 }
 
-// Whether a days text is a number written with the other of "." and "," as its decimal
-// separator ("2.5" where decimals are written "2,5").
-bool ReadsWithTheOtherDecimalSeparator(const QString& days, const rental::NumberFormat& format) {
-    const bool commaDecimals = format.decimalSeparator == ",";
-    if (!commaDecimals && format.decimalSeparator != ".") {
-        return false;
-    }
-    const rental::NumberFormat other{commaDecimals ? "." : ",", commaDecimals ? "," : ".", {3}};
+bool Reads(const std::function<void()>& read) {
     try {
-        rental::NumberFromTextStrict(days.toStdString(), other);
+        read();
         return true;
     } catch (const ConversionFailure&) {
         return false;
     }
+}
+
+// Whether a refused days text is a number written with "." or "," as its decimal separator
+// ("2.5" where decimals are written "2,5" or "2٫5").
+bool ReadsWithAnotherDecimalSeparator(const std::string& days) {
+    const rental::NumberFormat point{".", ",", {3}};
+    const rental::NumberFormat comma{",", ".", {3}};
+    return Reads([&] { rental::NumberFromTextStrict(days, point); }) ||
+           Reads([&] { rental::NumberFromTextStrict(days, comma); });
+}
+
+// A refused reading written with this desktop's decimal separator, as readings take it: with a
+// point ("12000,5" as "12000.5"); empty where that would not be read either.
+QString WithAPointForAFraction(const std::string& reading, const rental::NumberFormat& format) {
+    const std::string& separator = format.decimalSeparator;
+    const std::size_t at = reading.find(separator);
+    if (separator == "." || at == std::string::npos ||
+        reading.find(separator, at + separator.size()) != std::string::npos) {
+        return {};
+    }
+    const std::string withPoint =
+        reading.substr(0, at) + '.' + reading.substr(at + separator.size());
+    if (!Reads([&] { rental::NumberFromTextLenientWhole(withPoint, format); })) {
+        return {};
+    }
+    return QString::fromStdString(withPoint);
 }
 
 QString ReadingName(Figure figure) {
@@ -92,13 +116,19 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
     }
     switch (invoice->figure()) {
     case Figure::DaysRented: {
+        const std::string days(rental::FigureOfCell(faultyText.toStdString()));
+        if (rental::HoldsSeveralCells(days)) {
+            return QStringLiteral("Days rented \"%1\" holds two numbers. Type one number of days, "
+                                  "for example 3.")
+                .arg(Quoted(QString::fromStdString(days)));
+        }
         if (overflow) {
             return QStringLiteral("Days rented is too large a number to charge for. "
                                   "Type the number of days, for example 3.");
         }
         QString message =
             QStringLiteral("Days rented is not a number. Type the number of days, for example 3.");
-        if (ReadsWithTheOtherDecimalSeparator(faultyText, format)) {
+        if (ReadsWithAnotherDecimalSeparator(days)) {
             // Where it is written with this desktop's separator.
             message += QStringLiteral(" For two and a half days type 2") +
                        QString::fromStdString(format.decimalSeparator) + QStringLiteral("5.");
@@ -106,10 +136,28 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
         return message;
     }
     case Figure::BeginningReading:
-    case Figure::EndingReading:
-        return QStringLiteral("The %1 \"%2\" is not a plain number. Type the reading in digits "
-                              "only, for example 12000.")
-            .arg(ReadingName(invoice->figure()), Quoted(faultyText));
+    case Figure::EndingReading: {
+        const std::string reading(rental::FigureOfCell(faultyText.toStdString()));
+        const QString named =
+            QStringLiteral("The %1 \"%2\"")
+                .arg(ReadingName(invoice->figure()), Quoted(QString::fromStdString(reading)));
+        const QString howToType =
+            QStringLiteral("Type the reading in digits only, for example 12000.");
+        if (rental::HoldsSeveralCells(reading)) {
+            return named + QStringLiteral(" holds two numbers. Type one reading, for example "
+                                          "12000.");
+        }
+        if (overflow) {
+            return named + QStringLiteral(" is too large to read. ") + howToType;
+        }
+        QString message = named + QStringLiteral(" is not a plain number. ") + howToType;
+        if (const QString withPoint = WithAPointForAFraction(reading, format);
+            !withPoint.isEmpty()) {
+            message += QStringLiteral(" Readings take a point for a fraction: type %1.")
+                           .arg(Quoted(withPoint));
+        }
+        return message;
+    }
     case Figure::OdometerReadings:
         return overflow ? QStringLiteral("The odometer readings are too large to work out the "
                                          "mileage. Check the beginning and ending readings.")
