@@ -6,7 +6,9 @@
 #include "windows/controls/figure_label.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QFontMetricsF>
+#include <QMouseEvent>
 #include <QtTest>
 
 namespace {
@@ -86,6 +88,45 @@ private slots:
             QVERIFY2(label->grab().toImage() == PlainLabelShowing(*label, drawn),
                      qPrintable(where + ": does not draw " + drawn));
         }
+    }
+
+    // Every result and total can be selected with the mouse and copied, whole or in part, by
+    // Ctrl+C; a click gives it the focus for that, while Tab passes it by.
+    void figuresAreCopied() {
+        CustomerWindowFixture customer;
+        customer.type("Ann", "", "7", "3", "12000", "12150");
+        customer.press("cmdCalculate");
+        customer.press("cmdClear");
+        customer.type("Bob", "", "12", "2", "", "");
+        customer.press("cmdCalculate");
+        const frmSummaryPage& summary = *frmSummaryPage::Existing();
+        QList<FigureLabel*> labels;
+        for (const char* name : ResultLabels) {
+            labels.append(Child<FigureLabel>(*customer.window, name));
+        }
+        for (const char* name : TotalLabels) {
+            labels.append(Child<FigureLabel>(summary, name));
+        }
+        for (FigureLabel* label : labels) {
+            QGuiApplication::clipboard()->setText("before");
+            label->window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(label->window()));
+            QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, label->height() / 2));
+            QCOMPARE(QApplication::focusWidget(), label);
+            // A drag over the whole figure, from its first character past its last.
+            QTest::mousePress(label, Qt::LeftButton, {}, QPoint(0, label->height() / 4));
+            QMouseEvent drag(QEvent::MouseMove, QPoint(label->width() - 1, label->height() / 4),
+                             label->mapToGlobal(QPoint(label->width() - 1, label->height() / 4)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(label, &drag);
+            QTest::mouseRelease(label, Qt::LeftButton, {},
+                                QPoint(label->width() - 1, label->height() / 4));
+            QCOMPARE(label->selectedText(), label->text());
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), label->text());
+            QCOMPARE(label->focusPolicy(), Qt::ClickFocus);
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), "169.5"); // the rental income recorded
     }
 
     // What a figure too wide for its label drew before: its first digits, another number.

@@ -2,6 +2,7 @@
 // keyboard behaviour and accessible names.
 
 #include "window_test_support.h"
+#include "windows/controls/figure_label.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
@@ -169,7 +170,9 @@ private slots:
                      (heading ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
             QVERIFY(label->wordWrap());
             QCOMPARE(label->frameShape(), QFrame::NoFrame);
-            QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+            // A figure takes the focus of a click, to be copied; no label joins the Tab order.
+            QCOMPARE(label->focusPolicy(),
+                     qobject_cast<FigureLabel*>(label) != nullptr ? Qt::ClickFocus : Qt::NoFocus);
         } else if (auto* button = qobject_cast<QPushButton*>(control)) {
             QCOMPARE(button->text(), QString::fromUtf8(expected.caption));
             QVERIFY(!button->isDefault() && !button->autoDefault());

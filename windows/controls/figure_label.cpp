@@ -13,6 +13,7 @@ namespace rental::windows {
 FigureLabel::FigureLabel(QWidget* parent)
     : QLabel(parent) {
     InstallAccessibleInterface<FigureLabel, FigureLabelAccessible>();
+    setTextInteractionFlags(Qt::TextSelectableByMouse); // and click focus, outside the Tab order
 }
 
 bool FigureLabel::FigureFits() const {

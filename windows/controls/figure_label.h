@@ -8,6 +8,9 @@
 // ("3900000000000" for 390000000000000), so it is drawn shortened with "…" at its end
 // instead; its text stays the whole figure, which the tooltip shows. A figure that fits
 // draws as any label does.
+//
+// A figure can be selected with the mouse and copied (Ctrl+C, or Copy in its context menu),
+// for a card terminal or a spreadsheet; a click gives it the focus for that, Tab never does.
 
 #include <QLabel>
 

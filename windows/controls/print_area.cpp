@@ -4,6 +4,12 @@
 #include "windows/controls/print_area_accessible.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -95,18 +101,100 @@ void PrintArea::PrintLine(const QString& line, const QList<TextSpan>& typedSpans
     }
 }
 
+QString PrintArea::SelectedText() const {
+    if (selectionAnchor_ < 0) {
+        return {};
+    }
+    QString text;
+    for (int line = std::min(selectionAnchor_, selectionEnd_);
+         line <= std::max(selectionAnchor_, selectionEnd_); ++line) {
+        text += visibleLines_.at(line) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+int PrintArea::LineAt(int y) const {
+    const int spacing = fontMetrics().lineSpacing();
+    const int line = spacing > 0 ? (y - contentsRect().top()) / spacing : 0;
+    return std::clamp(line, 0, static_cast<int>(visibleLines_.size()) - 1);
+}
+
+void PrintArea::Select(int anchor, int end) {
+    if (anchor != selectionAnchor_ || end != selectionEnd_) {
+        selectionAnchor_ = anchor;
+        selectionEnd_ = end;
+        update(contentsRect());
+    }
+}
+
+void PrintArea::Copy() const {
+    if (const QString text = SelectedText(); !text.isEmpty()) {
+        QGuiApplication::clipboard()->setText(text);
+    }
+}
+
+void PrintArea::mousePressEvent(QMouseEvent* event) {
+    QFrame::mousePressEvent(event);
+    const int y = event->position().toPoint().y();
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (visibleLines_.isEmpty() || y >= LineRect(static_cast<int>(visibleLines_.size())).top()) {
+        Select(-1, -1); // below the lines: nothing selected
+        return;
+    }
+    const int line = LineAt(y);
+    Select(line, line);
+}
+
+void PrintArea::mouseMoveEvent(QMouseEvent* event) {
+    if ((event->buttons() & Qt::LeftButton) != 0 && selectionAnchor_ >= 0) {
+        Select(selectionAnchor_, LineAt(event->position().toPoint().y()));
+    }
+}
+
+void PrintArea::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        Copy();
+    } else if (event->matches(QKeySequence::SelectAll) && !visibleLines_.isEmpty()) {
+        Select(0, static_cast<int>(visibleLines_.size()) - 1);
+    } else {
+        QFrame::keyPressEvent(event);
+    }
+}
+
+void PrintArea::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* copy = menu.addAction(tr("&Copy"), this, &PrintArea::Copy);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(selectionAnchor_ >= 0);
+    QAction* all = menu.addAction(
+        tr("Select All"), this, [this] { Select(0, static_cast<int>(visibleLines_.size()) - 1); });
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setEnabled(!visibleLines_.isEmpty());
+    menu.exec(event->globalPos());
+}
+
 void PrintArea::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event); // the style draws the frame
     QPainter painter(this);
     painter.save();
     painter.setClipRect(contentsRect());
-    painter.setPen(palette().color(QPalette::WindowText));
     const int ascent = fontMetrics().ascent();
+    const int firstSelected = std::min(selectionAnchor_, selectionEnd_);
+    const int lastSelected = std::max(selectionAnchor_, selectionEnd_);
     for (int i = 0; i < drawnLines_.size(); ++i) {
         const QRect rect = LineRect(i);
-        if (rect.intersects(event->rect())) {
-            painter.drawText(QPoint(rect.left(), rect.top() + ascent), drawnLines_.at(i));
+        if (!rect.intersects(event->rect())) {
+            continue;
         }
+        const bool selected = selectionAnchor_ >= 0 && i >= firstSelected && i <= lastSelected;
+        if (selected) {
+            painter.fillRect(rect, palette().brush(QPalette::Highlight));
+        }
+        painter.setPen(
+            palette().color(selected ? QPalette::HighlightedText : QPalette::WindowText));
+        painter.drawText(QPoint(rect.left(), rect.top() + ascent), drawnLines_.at(i));
     }
     painter.restore();
 }

@@ -7,6 +7,9 @@
 //
 // Each line is kept twice: exactly as printed (what screen readers read), and as drawn
 // (DrawnLineText: the parts the clerk typed isolated, every part cut to a bounded length).
+//
+// Whole lines can be selected with the mouse (a click, a drag over several) and copied as
+// printed: Ctrl+C, or Copy in the context menu, beside Select All (Ctrl+A).
 
 #include "windows/controls/line_isolation.h"
 
@@ -51,12 +54,27 @@ public:
     /// empty where start is not before end.
     QString VisibleTextRange(qsizetype start, qsizetype end) const;
 
+    /// The selected lines as printed, each ending with a line break; empty where none is.
+    QString SelectedText() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void PrintLine(const QString& line, const QList<TextSpan>& typedSpans);
+    /// The visible line at the height y, the nearest one above or below the lines.
+    int LineAt(int y) const;
+    void Select(int anchor, int end);
+    void Copy() const;
 
+    // The lines selected, from the one the selection started at to the one it reaches
+    // (either way round); none where the anchor is -1.
+    int selectionAnchor_ = -1;
+    int selectionEnd_ = -1;
     QStringList visibleLines_;
     QStringList drawnLines_;
     qsizetype visibleTextSize_ = 0;

@@ -32,7 +32,9 @@ QLabel* MakeLabel(const ControlRow& row, QWidget& window) {
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFocusPolicy(Qt::NoFocus);
+    if (!figure) {
+        label->setFocusPolicy(Qt::NoFocus); // a figure takes the focus of a click, to be copied
+    }
     if (row.kind == ControlKind::HeadingLabel) {
         label->setFont(HeadingFont());
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
