@@ -55,7 +55,7 @@ void Record(const QString& name) {
 
 /// The summary's first line: the 1 MB name when hugeName, else an ordinary one.
 void PrintFirstLine(bool hugeName) {
-    CloseSummary(); // the next recording makes it anew
+    CloseSummary(); // the next recording prints into it anew
     QApplication::processEvents();
     Record(hugeName ? HugeName() : QStringLiteral("Ann"));
 }
@@ -74,7 +74,7 @@ void BM_RecordingBeside(benchmark::State& state) {
 
 void BM_RepaintSummary(benchmark::State& state) {
     PrintFirstLine(state.range(0) != 0);
-    frmSummaryPage* summary = frmSummaryPage::Existing();
+    frmSummaryPage* summary = ShownSummary();
     for (auto _ : state) {
         summary->repaint();
     }

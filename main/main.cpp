@@ -6,7 +6,6 @@
 #include "windows/desktop/program_icon.h"
 #include "windows/desktop/single_counter.h"
 #include "windows/forms/customer_information_window.h"
-#include "windows/forms/rental_summary_window.h"
 
 #include <QApplication>
 #include <memory>
@@ -33,11 +32,5 @@ int main(int argc, char* argv[]) {
     auto window = std::make_unique<frmIndividualRecord>();
     window->show();
     window->BringForwardOnActivation(counter);
-    const int status = QApplication::exec();
-
-    // Windows still open when Exit ended the loop, or closed but not yet deleted.
-    window.reset();
-    frmSummaryPage::Discard();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return status;
+    return QApplication::exec();
 }

@@ -31,6 +31,7 @@ from expected import (
     NOTHING_CALCULATED,
     PRINT_AREA,
     READINGS_TOO_LARGE,
+    reading_too_large,
     RESULTS,
     SUMMARY,
     TOTALS,
@@ -48,9 +49,12 @@ FIGURES += [(window, caption, None, total) for (window, caption), total in zip(T
 FAILURES = [
     ("days rented not a number",
      {"Days rented": "x"}, "Calculate", DAYS_NOT_A_NUMBER, ("text", "Days rented")),
+    ("a reading too large",
+     {"Days rented": "3", "Odometer ending reading": "1e400"}, "Calculate",
+     reading_too_large("ending", "1e400"), ("text", "Odometer ending reading")),
     ("odometer readings too large",
-     {"Days rented": "3", "Odometer beginning reading": "1e400"}, "Calculate", READINGS_TOO_LARGE,
-     ("text", "Odometer beginning reading")),
+     {"Odometer beginning reading": "-1e308", "Odometer ending reading": "1e308"}, "Calculate",
+     READINGS_TOO_LARGE, ("text", "Odometer beginning reading")),
     ("no calculated invoice yet",
      {}, "Clear", NOTHING_CALCULATED, ("push button", "Calculate")),
 ]
@@ -134,9 +138,13 @@ def check_calculate(reader, checks, customer):
 
 def check_failure(reader, checks, customer, failure):
     case, typed, button, message, focus = failure
-    figures_before = customer_figures(reader)
     for caption, text in typed.items():
         reader.type_into(caption, text)
+    if typed:
+        # Figures of other days or readings are not the invoice of these.
+        checks.eventually(f"{case}: the figures empty as a figure is typed",
+                          lambda: customer_figures(reader), ["", "", "", ""])
+    figures_before = customer_figures(reader)
     mark = reader.mark()
     reader.press(customer, button)
     close_alert(reader, checks, message)
@@ -216,10 +224,10 @@ def walk(reader, checks):
     customer = reader.window(pyatspi.ROLE_FRAME, CUSTOMER)
     check_start(reader, checks, customer)
     check_calculate(reader, checks, customer)
-    for failure in FAILURES[:2]:
+    for failure in FAILURES[:-1]:
         check_failure(reader, checks, customer, failure)
     check_clear(reader, checks, customer)
-    check_failure(reader, checks, customer, FAILURES[2])  # Clear right after a recording
+    check_failure(reader, checks, customer, FAILURES[-1])  # Clear right after a recording
     reader.press(customer, "Exit")
     checks.equal("Exit ends the program", reader.wait(), 0)
 

@@ -1,7 +1,9 @@
 # shellcheck shell=bash disable=SC2154 # program, customer, window_manager... come from run_in_session
 # Windows that would not fit at their opening positions open where they fit whole, and stay
 # there: the program at twice the scale (QT_SCALE_FACTOR=2) on a 1280x1024 screen, where the
-# customer window reaches below the bottom edge and the summary past the right edge. Run by
+# customer window reaches below the bottom edge and the summary past the right edge, and where
+# the summary, beside the customer window, is laid out smaller so that the customer window
+# covers none of it. Run by
 #   run_in_session --wm openbox|icewm small_screen_test.sh
 # IceWM's taskbar makes the available area smaller than the screen.
 read -r area_x area_y area_width area_height < <(work_area)
@@ -36,7 +38,16 @@ check_fits() { # name, window, wanted x, wanted y, client size, expected x fit, 
     read -r left right top bottom <<<"$extents"
     read -r x y width height < <(steady_placement "$id")
     local frame_width=$((width + left + right)) frame_height=$((height + top + bottom))
-    check "$name: client size at twice the scale" "$width $height" "$expected_size"
+    if [ "$expected_size" == smaller ]; then
+        # Laid out smaller by one factor: both sides less, the proportions as they were (give
+        # or take a pixel of rounding each way).
+        local proportions=kept
+        ((width >= 686 || height >= 518 || width * 518 - height * 686 > 1204 ||
+            height * 686 - width * 518 > 1204)) && proportions="$width $height"
+        check "$name: laid out smaller in proportion" "$proportions" kept
+    else
+        check "$name: client size at twice the scale" "$width $height" "$expected_size"
+    fi
     local inside=outside
     ((x >= area_x && y >= area_y && x + frame_width <= area_x + area_width &&
         y + frame_height <= area_y + area_height)) && inside=inside
@@ -56,5 +67,16 @@ start_program QT_SCALE_FACTOR=2 || give_up "the program did not start"
 check_fits "customer window" "$customer" 20 118 "844 924" "at its place" "against the far edge"
 
 summary=$(record_ann "$customer") || give_up "the rental summary did not open"
-check_fits "summary window" "$summary" 880 346 "686 518" "against the far edge" "at its place"
+check_fits "summary window" "$summary" 880 346 smaller "against the far edge" "at its place"
+# The customer window's frame ends before the summary's client area begins.
+read -r customer_x _ customer_width _ < <(steady_placement "$customer")
+read -r customer_left customer_right _ _ < <(frame_extents "$customer")
+read -r summary_x _ _ _ < <(steady_placement "$summary")
+read -r summary_left _ _ _ < <(frame_extents "$summary")
+customer_frame_end=$((customer_x + customer_left + customer_width + customer_right))
+summary_client_start=$((summary_x + summary_left))
+covered="none of it"
+((summary_client_start < customer_frame_end)) &&
+    covered="$((customer_frame_end - summary_client_start)) pixels"
+check "summary window: the customer window covers none of it" "$covered" "none of it"
 

@@ -42,7 +42,7 @@ private slots:
         QVERIFY(customer.failures.isEmpty());
         // Calculate reads, never rewrites, the entry fields.
         QCOMPARE(customer.fields(), (QStringList{"Ann", "12 Harbour Road", "7", days, start, end}));
-        QVERIFY(frmSummaryPage::Existing() == nullptr);
+        QVERIFY(ShownSummary() == nullptr);
     }
 
     void secondPressUsesTextsAsTheyAreThen() {

@@ -57,7 +57,7 @@ private slots:
         QFETCH(QString, figure);
         QFETCH(bool, fits);
         CustomerWindowFixture customer;
-        frmSummaryPage& summary = frmSummaryPage::ShowSummary();
+        frmSummaryPage& summary = customer.openSummary();
         QList<FigureLabel*> labels;
         for (const char* name : ResultLabels) {
             labels.append(Child<FigureLabel>(*customer.window, name));
@@ -99,7 +99,7 @@ private slots:
         customer.press("cmdClear");
         customer.type("Bob", "", "12", "2", "", "");
         customer.press("cmdCalculate");
-        const frmSummaryPage& summary = *frmSummaryPage::Existing();
+        const frmSummaryPage& summary = *ShownSummary();
         QList<FigureLabel*> labels;
         for (const char* name : ResultLabels) {
             labels.append(Child<FigureLabel>(*customer.window, name));

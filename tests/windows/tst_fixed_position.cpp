@@ -1,19 +1,48 @@
 // A window moved by someone else goes back to its place, but only in the normal state; the
 // place is the opening position fitted into the screen's available area, with a frame that
-// fits the screen.
+// fits the screen, and beside the window it is kept beside. The decisions are tried on tables
+// of the desktop's facts; one window on the offscreen platform shows they are applied.
 
 #include "windows/desktop/fixed_window_position.h"
+#include "windows/desktop/placement.h"
 #include "windows/desktop/x11_placement.h"
 
-#include <QSignalSpy>
 #include <QWidget>
 #include <QtTest>
 
 using namespace rental::windows;
 
+Q_DECLARE_METATYPE(PlacementFacts)
+Q_DECLARE_METATYPE(PlacementMemory)
+
 namespace {
 
 const QPoint kHome(10, 59);
+
+// A screen of the given device area with Openbox's frame (left 1, top 22, right 1, bottom 5).
+PlacementFacts OnScreen(qreal ratio, const QRect& available, QPoint origin = QPoint()) {
+    PlacementFacts facts;
+    facts.screen = {available, QMargins(1, 22, 1, 5), ratio, origin};
+    return facts;
+}
+
+// A mapped window with Openbox's frame at scale 1 on a 1280x1024 screen, its client at corner
+// and so large now.
+PlacementFacts Mapped(QPoint corner, QSize size = QSize(422, 462)) {
+    PlacementFacts facts = OnScreen(1.0, QRect(0, 0, 1280, 1024));
+    facts.logicalCorner = corner;
+    facts.deviceCorner = corner;
+    facts.logicalSize = size;
+    facts.clientSize = size;
+    return facts;
+}
+
+PlacementMemory LaidOutAt(QSize size) {
+    PlacementMemory memory;
+    memory.askedSize = size;
+    memory.normalSize = size;
+    return memory;
+}
 
 // Shows a 200x100 window at its place, guarded; the guard, or nullptr when the window never
 // appears.
@@ -43,26 +72,126 @@ private slots:
         QTRY_COMPARE(window.pos(), kHome);
     }
 
-    // A resize by the left or top edge moves the corner too, yet it is no move: the window
-    // keeps its new size and place.
-    void resizedWindowIsLeftAlone() {
-        QWidget window;
-        FixedWindowPosition* guard = ShowGuarded(window);
-        QVERIFY(guard != nullptr);
-
-        // Once the resize has settled, a put-back would have been done.
-        QSignalSpy settled(guard, &FixedWindowPosition::Settled);
-        const QRect resized(4, 50, 206, 109);
-        window.setGeometry(resized);
-        QVERIFY(settled.wait(10'000));
-        QCOMPARE(window.geometry(), resized);
-
-        // A later move still goes back to the place, at the size the user chose.
-        window.move(300, 200);
-        QTRY_COMPARE(window.pos(), kHome);
-        QCOMPARE(window.size(), resized.size());
+    // Once a window's changes have settled: what is done, from the facts of that moment and
+    // what was kept from before (the customer window: frame at 10,59, client at 11,81).
+    void placeOnSettle_data() {
+        QTest::addColumn<PlacementFacts>("facts");
+        QTest::addColumn<PlacementMemory>("memory");
+        QTest::addColumn<qint64>("now");
+        QTest::addColumn<QSize>("resizeTo"); // invalid: none
+        QTest::addColumn<QPoint>("moveTo");  // (-1, -1): none
+        QTest::addColumn<bool>("waits");
+        const QSize laidOut(422, 462);
+        const QPoint place(11, 81);
+        const QPoint none(-1, -1);
+        const PlacementMemory fresh = LaidOutAt(laidOut);
+        PlacementFacts held = Mapped(QPoint(300, 200));
+        held.buttonHeld = true;
+        PlacementFacts maximized = Mapped(QPoint(0, 22), QSize(1278, 997));
+        maximized.normalState = false;
+        PlacementMemory leftNormal = fresh;
+        leftNormal.leftNormalState = true;
+        // A resize by the left or top edge moves the corner too, yet it is no move.
+        const PlacementFacts resized = Mapped(QPoint(4, 50), QSize(428, 471));
+        PlacementMemory resizedBefore = fresh;
+        resizedBefore.normalSize = QSize(428, 471);
+        PlacementMemory justPutBack = fresh;
+        justPutBack.lastPutBack = 10'000;
+        justPutBack.refusedPutBacks = 1;
+        PlacementMemory refusedTwice = justPutBack;
+        refusedTwice.refusedPutBacks = 2;
+        // At 1.5 the window manager rounds 633x693 device pixels to Qt's steps of two.
+        PlacementFacts rounded = OnScreen(1.5, QRect(0, 0, 1920, 1080));
+        rounded.logicalCorner = QPoint(200, 300);
+        rounded.deviceCorner = QPoint(300, 450);
+        rounded.logicalSize = QSize(421, 461);
+        rounded.clientSize = QSize(632, 692);
+        // clang-format off
+        QTest::newRow("at its place: nothing")          << Mapped(place)            << fresh         << 0LL      << QSize() << none  << false;
+        QTest::newRow("moved: put back")                << Mapped(QPoint(300, 200)) << fresh         << 0LL      << QSize() << place << false;
+        QTest::newRow("a drag going on: wait")          << held                     << fresh         << 0LL      << QSize() << none  << true;
+        QTest::newRow("maximized: left as it is")       << maximized                << fresh         << 0LL      << QSize() << none  << false;
+        QTest::newRow("back from maximized: as before") << maximized                << leftNormal    << 0LL      << QSize() << none  << false;
+        QTest::newRow("normal again: size and place back") << Mapped(QPoint(0, 22), QSize(1278, 997)) << leftNormal << 0LL << laidOut << place << false;
+        QTest::newRow("resized by the user: kept")      << resized                  << fresh         << 0LL      << QSize() << none  << false;
+        QTest::newRow("then moved: put back at the user's size") << Mapped(QPoint(300, 200), QSize(428, 471)) << resizedBefore << 0LL << QSize() << place << false;
+        QTest::newRow("rounded by the window manager: no resize") << rounded        << fresh         << 0LL      << QSize() << QPoint(11, 74) << false;
+        QTest::newRow("moved away again at once: put back") << Mapped(QPoint(300, 200)) << justPutBack << 10'500LL << QSize() << place << false;
+        QTest::newRow("refused a third time: left")     << Mapped(QPoint(300, 200)) << refusedTwice  << 10'500LL << QSize() << none  << false;
+        QTest::newRow("a later move: put back again")   << Mapped(QPoint(300, 200)) << refusedTwice  << 12'000LL << QSize() << place << false;
+        // clang-format on
+    }
+    void placeOnSettle() {
+        QFETCH(PlacementFacts, facts);
+        QFETCH(PlacementMemory, memory);
+        QFETCH(qint64, now);
+        QFETCH(QSize, resizeTo);
+        QFETCH(QPoint, moveTo);
+        QFETCH(bool, waits);
+        const Placement placement = PlaceOnSettle(facts, memory, QPoint(10, 59), now);
+        QCOMPARE(placement.resizeTo.value_or(QSize()), resizeTo);
+        QCOMPARE(placement.moveTo.value_or(QPoint(-1, -1)), moveTo);
+        QCOMPARE(placement.waitForDrag, waits);
+        // What is kept: a state outside the normal one, a user's size as the window's, and
+        // when a window was put back.
+        QCOMPARE(placement.memory.leftNormalState, !facts.normalState);
+        if (facts.normalState && !waits && !memory.leftNormalState) {
+            QCOMPARE(placement.memory.normalSize, facts.logicalSize);
+        }
+        if (placement.moveTo && !memory.leftNormalState) {
+            QCOMPARE(placement.memory.lastPutBack.value_or(-1), now);
+        }
     }
 
+    // The summary is kept beside the customer window: where the screen leaves room right of
+    // it, the summary is fitted there, laid out smaller where it must be, and never covers it.
+    void besideAnotherWindow_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QRect>("available"); // device pixels
+        QTest::addColumn<QRect>("beside");    // the other window's frame, device pixels
+        QTest::addColumn<QSize>("room");      // logical
+        QTest::addColumn<QPoint>("fitted");   // the summary's client corner, logical
+        // clang-format off
+        QTest::newRow("scale 1: room enough at its place")
+            << 1.0 << QRect(0, 0, 1280, 1024) << QRect(10, 59, 424, 488) << QSize(845, 997) << QPoint(441, 195);
+        QTest::newRow("scale 1, a thick frame beside: its border over the other's, at its place")
+            << 1.0 << QRect(0, 0, 1280, 1024) << QRect(10, 59, 431, 488) << QSize(838, 997) << QPoint(441, 195);
+        QTest::newRow("scale 2 on 1366x768: the customer window laid out smaller")
+            << 2.0 << QRect(0, 0, 1366, 768) << QRect(21, 0, 678, 767) << QSize(332, 370) << QPoint(350, 122);
+        QTest::newRow("scale 2 on 1280x1024: beside it, smaller")
+            << 2.0 << QRect(0, 0, 1280, 1024) << QRect(21, 36, 846, 950) << QSize(205, 498) << QPoint(434, 184);
+        QTest::newRow("no room right of it: the whole area")
+            << 1.0 << QRect(0, 0, 1280, 1024) << QRect(0, 0, 1280, 1024) << QSize(1278, 997) << QPoint(441, 195);
+        // clang-format on
+    }
+    void besideAnotherWindow() {
+        QFETCH(qreal, ratio);
+        QFETCH(QRect, available);
+        QFETCH(QRect, beside);
+        QFETCH(QSize, room);
+        QFETCH(QPoint, fitted);
+        PlacementFacts facts = OnScreen(ratio, available);
+        facts.beside = beside;
+        QCOMPARE(ClientRoom(facts), room);
+        // The summary at its table's size, or at the room's where that is smaller.
+        const QSize logical = QSize(343, 259).boundedTo(room);
+        const QSize client(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
+        const QPoint position = FittedClientPosition(facts, QPoint(440, 173), client);
+        QCOMPARE(position, fitted);
+        const QRect landed =
+            QRect(QPoint(qRound(position.x() * ratio), qRound(position.y() * ratio)), client)
+                .marginsAdded(facts.screen.frame);
+        QVERIFY(available.contains(landed));
+        // The other frame covers no more than the summary's border: its client is clear.
+        const QRect shown =
+            QRect(QPoint(qRound(position.x() * ratio), qRound(position.y() * ratio)), client);
+        if (beside.right() < available.right()) {
+            QVERIFY2(!shown.intersects(beside),
+                     qPrintable(QStringLiteral("covered from %1").arg(shown.left())));
+        }
+    }
+
+    // Without a frame, at scale 1: where the window's corner goes in the available area.
     void fittedPosition_data() {
         QTest::addColumn<QPoint>("wanted");
         QTest::addColumn<QSize>("frame");
@@ -83,7 +212,9 @@ private slots:
         QFETCH(QPoint, wanted);
         QFETCH(QSize, frame);
         QFETCH(QRect, available);
-        QTEST(FittedPosition(wanted, frame, available), "fitted");
+        PlacementFacts facts;
+        facts.screen = {available, QMargins(), 1.0, QPoint()};
+        QTEST(FittedClientPosition(facts, wanted, frame), "fitted");
     }
 
     // Any client may write a window's frame extents; only a frame that fits the screen counts
@@ -143,7 +274,7 @@ private slots:
         QFETCH(QPoint, fitted);
         const QMargins frame(1, 22, 1, 5);
         const QPoint position =
-            FittedClientPosition({available, frame, ratio, origin}, wanted, client);
+            FittedClientPosition(OnScreen(ratio, available, origin), wanted, client);
         QCOMPARE(position, fitted);
         // Where the frame lands in device pixels, as Qt rounds the client's corner.
         const QRect landed = QRect(QPoint(origin.x() + qRound((position.x() - origin.x()) * ratio),
@@ -177,7 +308,7 @@ private slots:
         QFETCH(QRect, available);
         QFETCH(QSize, room);
         const QMargins frame(1, 22, 1, 5);
-        const DeviceFrame screen{available, frame, ratio, QPoint()};
+        const PlacementFacts screen = OnScreen(ratio, available);
         QCOMPARE(ClientRoom(screen), room);
         if (room.isEmpty()) {
             return;
@@ -197,9 +328,8 @@ private slots:
     // The hint is a matter for X11 alone; elsewhere nothing is written.
     void noHintWithoutX11() {
         QWidget window;
-        FixedWindowPosition position(window, QPoint(0, 0));
         window.winId();
-        QCOMPARE(position.ForbidMoving(), false);
+        QCOMPARE(x11::ForbidMoving(window.windowHandle()), false);
     }
 };
 

@@ -22,10 +22,8 @@ namespace {
 // Where the real summary window puts picSummary, and its size, in the program's font.
 QRect SummaryPrintAreaGeometry() {
     static const QRect geometry = [] {
-        const QRect placed =
-            Child<PrintArea>(frmSummaryPage::ShowSummary(), "picSummary")->geometry();
-        CloseSummary();
-        return placed;
+        CustomerWindowFixture customer;
+        return Child<PrintArea>(customer.openSummary(), "picSummary")->geometry();
     }();
     return geometry;
 }
@@ -461,7 +459,7 @@ private slots:
             counter.type(customer, "", carNumber, "3", "12000", "12150");
             counter.press("cmdCalculate");
             counter.press("cmdClear");
-            return Child<PrintArea>(*frmSummaryPage::Existing(), "picSummary")->grab().toImage();
+            return Child<PrintArea>(*ShownSummary(), "picSummary")->grab().toImage();
         };
         QCOMPARE(recorded(name, car), recorded(seenName, seenCar));
     }

@@ -39,10 +39,10 @@ private slots:
 
     void annThenSecondInvoice() {
         CustomerWindowFixture customer;
-        QVERIFY(frmSummaryPage::Existing() == nullptr);
+        QVERIFY(ShownSummary() == nullptr);
         RecordAnn(customer);
         QVERIFY(customer.failures.isEmpty());
-        frmSummaryPage* summary = frmSummaryPage::Existing();
+        frmSummaryPage* summary = ShownSummary();
         QVERIFY(summary != nullptr && summary->isVisible());
         QCOMPARE(ViewOfSummary().lines, QStringList{AnnLine});
         QCOMPARE(ViewOfSummary().totals, (QStringList{"117", "52.5", "169.5"}));
@@ -55,7 +55,7 @@ private slots:
 
         RecordBob(customer);
         QVERIFY(customer.failures.isEmpty());
-        QCOMPARE(frmSummaryPage::Existing(), summary);
+        QCOMPARE(ShownSummary(), summary);
         QCOMPARE(ViewOfSummary().lines, (QStringList{AnnLine, BobLine}));
         QCOMPARE(ViewOfSummary().totals, (QStringList{"195", "52.5", "247.5"}));
     }
@@ -78,11 +78,11 @@ private slots:
         customer.press("cmdClear");
 
         QCOMPARE(customer.failures, QStringList{NothingCalculated});
-        QVERIFY(frmSummaryPage::Existing() != nullptr && frmSummaryPage::Existing()->isVisible());
+        QVERIFY(ShownSummary() != nullptr && ShownSummary()->isVisible());
         const SummaryView after = ViewOfSummary();
         QCOMPARE(after.lines, before.lines);
         QCOMPARE(after.totals, recordFirst ? before.totals : QStringList(3));
-        QCOMPARE(Child<PrintArea>(*frmSummaryPage::Existing(), "picSummary")->PrintedLineCount(),
+        QCOMPARE(Child<PrintArea>(*ShownSummary(), "picSummary")->PrintedLineCount(),
                  before.lines.size());
         QCOMPARE(customer.fields(), (QStringList{"Cy", "3 Mill Lane", "5", "4", "10", "20"}));
         QCOMPARE(customer.results(), QStringList(4));
@@ -203,9 +203,9 @@ private slots:
         CustomerWindowFixture customer;
         RecordAnn(customer);
         CloseSummary();
-        QVERIFY(frmSummaryPage::Existing() == nullptr);
+        QVERIFY(ShownSummary() == nullptr);
         RecordBob(customer);
-        QVERIFY(frmSummaryPage::Existing() != nullptr);
+        QVERIFY(ShownSummary() != nullptr);
         QCOMPARE(ViewOfSummary().lines, QStringList{BobLine});
         QCOMPARE(ViewOfSummary().totals, (QStringList{"195", "52.5", "247.5"}));
     }
@@ -264,13 +264,13 @@ private slots:
     void exitClosesEveryWindowAndEndsTheLoop() {
         CustomerWindowFixture customer;
         RecordAnn(customer);
-        QVERIFY(frmSummaryPage::Existing() != nullptr);
+        QVERIFY(ShownSummary() != nullptr);
         QEventLoop loop;
         QTimer::singleShot(0, &loop, [&customer] { customer.press("cmdExit"); });
         QTimer::singleShot(10'000, &loop, [&loop] { loop.exit(1); });
         QCOMPARE(loop.exec(), 0);
         QVERIFY(!customer.window->isVisible());
-        QVERIFY(frmSummaryPage::Existing() == nullptr);
+        QVERIFY(ShownSummary() == nullptr);
         QVERIFY(customer.failures.isEmpty());
     }
 };

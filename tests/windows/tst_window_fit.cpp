@@ -111,14 +111,14 @@ private slots:
     void initTestCase() {
         RegisterFontSubstitutes();
         // Where both windows open and fit: their tables' layouts.
-        frmIndividualRecord customer;
-        customer.show();
+        CustomerWindowFixture fixture;
+        frmIndividualRecord& customer = *fixture.window;
         QVERIFY(QTest::qWaitForWindowExposed(&customer));
         QCOMPARE(customer.screen(), ScreenNamed("wide"));
         QCOMPARE(customer.size(), QSize(422, 462));
         QCOMPARE(ShrinkOf(customer), 1.0);
         customerTable_ = LayoutOf(customer);
-        frmSummaryPage& summary = frmSummaryPage::ShowSummary();
+        frmSummaryPage& summary = fixture.openSummary();
         QVERIFY(QTest::qWaitForWindowExposed(&summary));
         QCOMPARE(summary.size(), QSize(343, 259));
         QCOMPARE(ShrinkOf(summary), 1.0);
@@ -167,15 +167,9 @@ private slots:
         QFETCH(bool, summary);
         QFETCH(QString, screen);
         QFETCH(bool, fits);
-        std::unique_ptr<frmIndividualRecord> customer;
-        QWidget* window = nullptr;
-        if (summary) {
-            window = &frmSummaryPage::ShowSummary();
-        } else {
-            customer = std::make_unique<frmIndividualRecord>();
-            window = customer.get();
-            window->show();
-        }
+        CustomerWindowFixture customer;
+        QWidget* window =
+            summary ? static_cast<QWidget*>(&customer.openSummary()) : customer.window.get();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const Layout& table = summary ? summaryTable_ : customerTable_;
         const QPoint opening = window->frameGeometry().topLeft();

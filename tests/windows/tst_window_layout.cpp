@@ -90,7 +90,7 @@ private:
         if (window == Window::Customer) {
             return *customer_->window;
         }
-        return frmSummaryPage::ShowSummary();
+        return customer_->openSummary();
     }
 
     // One test row per table row, or per table row that has a caption.
@@ -248,7 +248,8 @@ private slots:
     }
 
     void summaryFocusStaysInPrintArea() {
-        frmSummaryPage& summary = frmSummaryPage::ShowSummary();
+        QWidget& summary = WindowOf(Window::Summary);
+        summary.activateWindow(); // the clerk's click into it, after the refusal's message
         QVERIFY(QTest::qWaitForWindowActive(&summary));
         auto* area = Child<PrintArea>(summary, "picSummary");
         QTRY_COMPARE(QApplication::focusWidget(), area);

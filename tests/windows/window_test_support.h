@@ -8,7 +8,7 @@
 #include "windows/forms/rental_summary_window.h"
 
 #include <QAccessible>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,12 +47,23 @@ inline void VerifyNothingOutsideTheText(QAccessibleTextInterface* text, int leng
     }
 }
 
-/// Closes the summary for good, as the user's close box does, and lets Qt delete it.
+/// The summary the clerk sees, found among the program's windows as a user finds it; nullptr
+/// where none is shown.
+inline frmSummaryPage* ShownSummary() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* summary = qobject_cast<frmSummaryPage*>(window);
+        if (summary != nullptr && summary->isVisible()) {
+            return summary;
+        }
+    }
+    return nullptr;
+}
+
+/// Closes the summary, as the user's close box does.
 inline void CloseSummary() {
-    if (frmSummaryPage* summary = frmSummaryPage::Existing()) {
+    if (frmSummaryPage* summary = ShownSummary()) {
         summary->close();
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 /// A customer information window whose failures are collected instead of shown.
@@ -87,6 +98,14 @@ struct CustomerWindowFixture {
         QTest::mouseClick(Child<QPushButton>(*window, button), Qt::LeftButton);
     }
 
+    /// The summary as Clear shows it before anything is calculated: refused, recording
+    /// nothing, the summary shown all the same.
+    frmSummaryPage& openSummary() {
+        press("cmdClear");
+        failures.removeLast();
+        return *ShownSummary();
+    }
+
     /// The four result labels, in the order of the invoice.
     QStringList results() const {
         return {label("lblDailyCharge")->text(), label("LblTotalMileage")->text(),
@@ -112,7 +131,7 @@ struct SummaryView {
 
 inline SummaryView ViewOfSummary() {
     SummaryView view;
-    if (const frmSummaryPage* summary = frmSummaryPage::Existing()) {
+    if (const frmSummaryPage* summary = ShownSummary()) {
         view.lines = Child<PrintArea>(*summary, "picSummary")->VisibleLines();
         for (const char* name :
              {"lblTotalDailyRentalIncome", "lblTotalMileageIncome", "lblTotalRentalIncome"}) {

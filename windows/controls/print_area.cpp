@@ -85,6 +85,20 @@ void PrintArea::Print(const QString& text, const QList<TextSpan>& typedSpans) {
     }
 }
 
+void PrintArea::Clear() {
+    const QString discarded = VisibleText();
+    visibleLines_.clear();
+    drawnLines_.clear();
+    visibleTextSize_ = 0;
+    printedLineCount_ = 0;
+    selectionAnchor_ = selectionEnd_ = -1;
+    update();
+    if (QAccessible::isActive() && !discarded.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, 0, discarded);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void PrintArea::PrintLine(const QString& line, const QList<TextSpan>& typedSpans) {
     const qsizetype index = printedLineCount_++;
     if (index >= LineCapacity()) {

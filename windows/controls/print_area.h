@@ -29,6 +29,9 @@ public:
     /// are where the texts typed by the clerk stand in it, in order, without overlap.
     void Print(const QString& text, const QList<TextSpan>& typedSpans = {});
 
+    /// Discards every line printed: the next one is printed at the top again.
+    void Clear();
+
     /// The printed lines that lie at least partly inside the area, top to bottom.
     const QStringList& VisibleLines() const { return visibleLines_; }
 

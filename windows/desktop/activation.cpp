@@ -2,62 +2,48 @@
 
 #include "windows/desktop/x11_connection.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <QtGlobal>
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace rental::windows {
 
 namespace {
 
-using x11::InternAtom;
-using x11::Own;
-using x11::RootOf;
+using x11::Target;
 using x11::TargetOf;
 
 // _NET_ACTIVE_WINDOW's source indication for a request from an application.
 constexpr std::uint32_t FromApplication = 1;
 
-xcb_atom_t ActiveWindowAtom(xcb_connection_t* connection) {
-    static const xcb_atom_t atom = InternAtom(connection, "_NET_ACTIVE_WINDOW");
-    return atom;
-}
-
 // Asks the window manager to make the window the active one, as an application asks on the
 // user's behalf (_NET_ACTIVE_WINDOW); userTime is when the user asked, which window managers
-// with focus-stealing prevention compare with the user's last action elsewhere. False when
-// nothing was sent.
-bool RequestActivation(const QWindow* window, std::uint32_t userTime) {
-    const auto target = TargetOf(window);
-    if (!target) {
-        return false;
-    }
+// with focus-stealing prevention compare with the user's last action elsewhere.
+void RequestActivation(const Target& target, std::uint32_t userTime) {
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
-    request.window = target->window;
-    request.type = ActiveWindowAtom(target->connection);
+    request.window = target.window;
+    request.type = target.atoms.activeWindow;
     request.data.data32[0] = FromApplication;
     request.data.data32[1] = userTime;
-    xcb_send_event(target->connection, 0, RootOf(target->connection),
+    xcb_send_event(target.connection, 0, target.root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&request));
-    xcb_flush(target->connection);
-    return true;
+    xcb_flush(target.connection);
 }
 
 // Ends the launch feedback (a busy cursor, a bouncing icon) that a launcher started for this
 // startup notification id.
-void EndStartupNotification(const QWindow* window, const QByteArray& startupId) {
-    const auto target = TargetOf(window);
+void EndStartupNotification(const Target& target, const QByteArray& startupId) {
     // An id beyond the limit is no launcher's: nothing ends for it, and it would take a
     // client message per 20 bytes.
-    if (!target || startupId.isEmpty() || startupId.size() > LaunchTokenLimit) {
+    if (startupId.isEmpty() || startupId.size() > LaunchTokenLimit) {
         return;
     }
     // The startup-notification protocol: the message as a quoted string with its terminating
@@ -71,84 +57,102 @@ void EndStartupNotification(const QWindow* window, const QByteArray& startupId) 
     }
     message += '"';
     message += '\0';
-    static const xcb_atom_t begin = InternAtom(target->connection, "_NET_STARTUP_INFO_BEGIN");
-    static const xcb_atom_t more = InternAtom(target->connection, "_NET_STARTUP_INFO");
     for (qsizetype at = 0; at < message.size(); at += 20) {
         xcb_client_message_event_t chunk{};
         chunk.response_type = XCB_CLIENT_MESSAGE;
         chunk.format = 8;
-        chunk.window = target->window;
-        chunk.type = at == 0 ? begin : more;
+        chunk.window = target.window;
+        chunk.type = at == 0 ? target.atoms.startupInfoBegin : target.atoms.startupInfo;
         std::memcpy(chunk.data.data8, message.constData() + at,
                     static_cast<std::size_t>(std::min<qsizetype>(20, message.size() - at)));
-        xcb_send_event(target->connection, 0, RootOf(target->connection),
-                       XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char*>(&chunk));
+        xcb_send_event(target.connection, 0, target.root, XCB_EVENT_MASK_PROPERTY_CHANGE,
+                       reinterpret_cast<const char*>(&chunk));
     }
-    xcb_flush(target->connection);
+    xcb_flush(target.connection);
 }
 
-// The X server's present time, read from a change of a property of the window; nothing where
-// the window has no X11 window.
-std::optional<std::uint32_t> ServerTime(const QWindow* window) {
-    const auto target = TargetOf(window);
-    if (!target) {
-        return std::nullopt;
+// Asks for activation at the X server's present time, which the next change of a property of
+// the window carries: the change is made on Qt's connection, and its event is taken as Qt
+// delivers it, so that nothing waits for the server.
+class ActivationAtServerTime : public QObject, public QAbstractNativeEventFilter {
+public:
+    explicit ActivationAtServerTime(QWidget& window)
+        : QObject(&window)
+        , window_(window) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
     }
-    // The time of a property change on the window. Qt's connection has a thread of its own
-    // reading events, so the change is made and awaited on a short-lived connection, which
-    // asks for the window's property changes for itself alone.
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const auto close =
-        std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>(connection, &xcb_disconnect);
-    if (xcb_connection_has_error(connection)) {
-        return std::nullopt;
-    }
-    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(connection, target->window, XCB_CW_EVENT_MASK, &mask);
-    const xcb_atom_t stamp = InternAtom(connection, "_RENTAL_COUNTER_TIME");
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, target->window, stamp, XCB_ATOM_CARDINAL,
-                        32, 0, nullptr);
-    xcb_flush(connection);
-    // The server answers at once; the wait is bounded all the same, so that the counter never
-    // hangs on it.
-    for (int waits = 0; waits < 100 && !xcb_connection_has_error(connection); ++waits) {
-        while (const auto event = Own(xcb_poll_for_event(connection))) {
-            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change->atom == stamp) {
-                xcb_delete_property(connection, target->window, stamp);
-                xcb_flush(connection);
-                return change->time;
-            }
+
+    /// Asks for activation at the server's time, then ends the startup notification.
+    void Ask(const QByteArray& startupId) {
+        if (const auto target = TargetOf(window_.windowHandle())) {
+            xcb_change_property(target->connection, XCB_PROP_MODE_APPEND, target->window,
+                                target->atoms.timeStamp, XCB_ATOM_CARDINAL, 32, 0, nullptr);
+            xcb_flush(target->connection);
+            asked_ = true;
+            startupId_ = startupId;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return std::nullopt;
-}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (!asked_ || eventType != "xcb_generic_event_t" ||
+            (event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+            return false;
+        }
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        const auto target = TargetOf(window_.windowHandle());
+        if (target && change->window == target->window && change->atom == target->atoms.timeStamp &&
+            change->state == XCB_PROPERTY_NEW_VALUE) {
+            asked_ = false;
+            RequestActivation(*target, change->time);
+            EndStartupNotification(*target, startupId_);
+            xcb_delete_property(target->connection, target->window, target->atoms.timeStamp);
+            xcb_flush(target->connection);
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    bool asked_ = false;
+    QByteArray startupId_; // the launcher's, ended once activation is asked for
+};
 
 } // namespace
 
-void BringForward(QWidget& window, const LaunchToken& launch) {
+void ShowInFront(QWidget& window) {
     if (window.isMinimized()) {
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     }
     window.show();
     window.raise();
-    const QWindow* handle = window.windowHandle();
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+}
+
+void BringForward(QWidget& window, const LaunchToken& launch) {
+    ShowInFront(window);
+    if (const auto target = TargetOf(window.windowHandle())) {
         // Qt would ask with the time of the last X event the program saw, older than the
-        // user's last action elsewhere: focus-stealing prevention would refuse it.
-        auto userTime = UserTimeOfStartupId(launch.startupId);
-        if (!userTime) {
-            userTime = ServerTime(handle);
-        }
-        const bool asked = userTime && RequestActivation(handle, *userTime);
-        EndStartupNotification(handle, launch.startupId);
-        if (asked) {
+        // user's last action elsewhere: focus-stealing prevention would refuse it. The
+        // launcher's feedback ends once the request is out.
+        if (const auto userTime = UserTimeOfStartupId(launch.startupId)) {
+            RequestActivation(*target, *userTime);
+            EndStartupNotification(*target, launch.startupId);
             return;
         }
-    } else if (!launch.activationToken.isEmpty() &&
-               launch.activationToken.size() <= LaunchTokenLimit) {
-        // Qt's Wayland backend presents this token with the next activation.
+        const auto children = window.children();
+        const auto found = std::find_if(children.begin(), children.end(), [](QObject* child) {
+            return dynamic_cast<ActivationAtServerTime*>(child) != nullptr;
+        });
+        auto* atServerTime = found != children.end()
+                                 ? static_cast<ActivationAtServerTime*>(*found)
+                                 : new ActivationAtServerTime(window); // one for the window's run
+        atServerTime->Ask(launch.startupId);
+        return;
+    }
+    if (!launch.activationToken.isEmpty() && launch.activationToken.size() <= LaunchTokenLimit) {
+        // Qt 6.4's Wayland backend takes the token with the next activation from the
+        // environment alone. Qt's threads read the environment through Qt, under the lock that
+        // qputenv takes too.
         qputenv("XDG_ACTIVATION_TOKEN", launch.activationToken);
     }
     window.activateWindow();

@@ -11,6 +11,9 @@ class QWidget;
 
 namespace rental::windows {
 
+/// Shows the window, restored where it was minimized, in front of the others.
+void ShowInFront(QWidget& window);
+
 /// Makes the window the active one, shown and in front, as the user asked through the
 /// launch token (where the token has no time of the user's action, the present time stands
 /// in for it: an activation is always the user's request).

@@ -8,12 +8,8 @@
 #include <QMargins>
 #include <QPlatformSurfaceEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
-#include <cstdlib>
-#include <optional>
 
 namespace rental::windows {
 
@@ -21,21 +17,10 @@ namespace {
 
 // A move has ended when nothing changed for this long with no mouse button held.
 constexpr int SettleMilliseconds = 200;
-// A window manager that moves the window away again this soon after a put-back refused it.
-constexpr qint64 RefusalMilliseconds = 1000;
-// Refusals in a row after which the window is left where the window manager wants it.
-constexpr int MostRefusedPutBacks = 3;
 
 bool InNormalState(const QWidget& window) {
     return !(window.windowState() &
              (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-}
-
-// The frame the window manager last announced for any of the program's windows, in device
-// pixels: the best guess for a window whose own frame is not announced yet.
-std::optional<QMargins>& LastAnnouncedFrame() {
-    static std::optional<QMargins> frame;
-    return frame;
 }
 
 // A rectangle in logical pixels as device pixels on a screen with this origin.
@@ -45,17 +30,77 @@ QRect DeviceRect(const QRect& logical, QPoint origin, qreal ratio) {
                  DeviceLength(logical.width(), ratio), DeviceLength(logical.height(), ratio));
 }
 
+// The frame around a window whose window manager announces none: the window's frame window in
+// the window tree where Qt's idea of it cannot be a frame (another client's extents, 2^32-1
+// read as -1), else Qt's, which is none before the window is mapped. In device pixels.
+std::optional<QMargins> UnannouncedFrame(const QWidget& window, const QScreen& screen,
+                                         qreal ratio) {
+    const QRect client = window.geometry();
+    const QRect frame = window.frameGeometry();
+    const QMarginsF qtFrame =
+        QMarginsF(client.left() - frame.left(), client.top() - frame.top(),
+                  frame.right() - client.right(), frame.bottom() - client.bottom()) *
+        ratio;
+    const QSize screenSize = (QSizeF(screen.geometry().size()) * ratio).toSize();
+    if (x11::FrameFitsScreen(qtFrame, screenSize)) {
+        return qtFrame.toMargins();
+    }
+    const std::optional<QMargins> tree = x11::FrameInWindowTree(window.windowHandle());
+    if (tree && x11::FrameFitsScreen(*tree, screenSize)) {
+        return tree;
+    }
+    return std::nullopt;
+}
+
+// The frame another shown window of the program has: the best guess for a window whose own
+// frame is not announced yet.
+std::optional<QMargins> FrameOfAnotherWindow(const QWidget& window) {
+    for (const QWindow* other : QGuiApplication::topLevelWindows()) {
+        if (other != window.windowHandle() && other->isVisible()) {
+            if (const std::optional<QMargins> frame = x11::FrameExtents(other)) {
+                return frame;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The whole frame of a shown window as the X server has it, in device pixels.
+std::optional<QRect> DeviceFrameRect(const QWidget& window) {
+    if (!window.isVisible() || !InNormalState(window) || window.screen() == nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<QRect> client = x11::ClientGeometry(window.windowHandle());
+    std::optional<QMargins> frame = x11::FrameExtents(window.windowHandle());
+    if (!frame) {
+        frame = UnannouncedFrame(window, *window.screen(), window.devicePixelRatio());
+    }
+    if (!client || !frame) {
+        return std::nullopt;
+    }
+    return client->marginsAdded(*frame);
+}
+
 } // namespace
 
-FixedWindowPosition::FixedWindowPosition(QWidget& window, QPoint opening)
+FixedWindowPosition::FixedWindowPosition(QWidget& window, QPoint opening, const QWidget* beside)
     : QObject(&window)
     , window_(window)
-    , opening_(opening)
-    , askedSize_(window.size())
-    , normalSize_(window.size()) {
+    , beside_(beside)
+    , opening_(opening) {
+    memory_.askedSize = window.size();
+    memory_.normalSize = window.size();
+    clock_.start();
     settleTimer_.setSingleShot(true);
     settleTimer_.setInterval(SettleMilliseconds);
     connect(&settleTimer_, &QTimer::timeout, this, &FixedWindowPosition::Settle);
+    // Zero-time timers run once Qt has finished with the events that started them, however
+    // many did.
+    roomChangedTimer_.setSingleShot(true);
+    connect(&roomChangedTimer_, &QTimer::timeout, this, &FixedWindowPosition::ScreenOrFrameChanged);
+    forbidAgainTimer_.setSingleShot(true);
+    connect(&forbidAgainTimer_, &QTimer::timeout, this,
+            [this] { x11::ForbidMoving(window_.windowHandle()); });
     window.installEventFilter(this);
     WatchNativeWindow();
     WatchScreen(window.screen());
@@ -65,16 +110,8 @@ FixedWindowPosition::FixedWindowPosition(QWidget& window, QPoint opening)
 bool FixedWindowPosition::nativeEventFilter(const QByteArray& eventType, void* message,
                                             qintptr* /*result*/) {
     if (eventType == "xcb_generic_event_t" && watchedHandle_ != nullptr &&
-        x11::IsFrameExtentsChange(watchedHandle_, message) && !frameChangePending_) {
-        // Handled once Qt has finished with the event, not in the middle of its dispatch.
-        frameChangePending_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                frameChangePending_ = false;
-                ScreenOrFrameChanged();
-            },
-            Qt::QueuedConnection);
+        x11::IsFrameExtentsChange(watchedHandle_, message)) {
+        roomChangedTimer_.start(); // not in the middle of Qt's dispatch
     }
     return false;
 }
@@ -111,17 +148,19 @@ void FixedWindowPosition::WatchScreen(QScreen* screen) {
     }
 }
 
-bool FixedWindowPosition::ForbidMoving() {
-    return x11::ForbidMoving(window_.windowHandle());
-}
-
 bool FixedWindowPosition::eventFilter(QObject* watched, QEvent* event) {
+    const auto forbidMoving = [this] {
+        x11::ForbidMoving(window_.windowHandle());
+        // Showing a recreated window can rewrite Qt's hints once more after this event;
+        // window managers also read the property when it changes on a mapped window.
+        forbidAgainTimer_.start();
+    };
     if (watched == watchedHandle_) {
         if (event->type() == QEvent::PlatformSurface &&
             static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
                 QPlatformSurfaceEvent::SurfaceCreated) {
             // Sent after Qt wrote its own hints on the new native window, before it is shown.
-            ForbidMovingNowAndLater();
+            forbidMoving();
         } else if (event->type() == QEvent::Expose) {
             // Mapped: the frame the window manager drew around it is known now.
             settleTimer_.start();
@@ -132,26 +171,18 @@ bool FixedWindowPosition::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::WinIdChange:  // a new native window, with Qt's hints
         case QEvent::ParentChange: // flags changed: Qt has rewritten them
             WatchNativeWindow();
-            ForbidMovingNowAndLater();
+            forbidMoving();
             break;
         case QEvent::Show: // sent before the window is mapped
             WatchNativeWindow();
-            ForbidMovingNowAndLater();
+            forbidMoving();
             // Its screen is settled now: laid out for it first, then placed on it.
             emit RoomChanged();
-            if (InNormalState(window_)) {
-                const std::optional<QPoint> place = Place(DeviceClientSize(false));
-                if (place && !IsAt(*place, false)) {
-                    MoveTo(*place);
-                }
+            if (const std::optional<PlacementFacts> facts = Facts(false)) {
+                Apply(PlaceOnShow(*facts, memory_, opening_));
             }
             break;
         case QEvent::WindowStateChange:
-            if (!InNormalState(window_)) {
-                leftNormalState_ = true;
-            }
-            settleTimer_.start();
-            break;
         case QEvent::Move:
         case QEvent::Resize:
             settleTimer_.start();
@@ -163,188 +194,98 @@ bool FixedWindowPosition::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void FixedWindowPosition::ForbidMovingNowAndLater() {
-    ForbidMoving();
-    // Showing a recreated window can rewrite Qt's hints once more after this event;
-    // window managers also read the property when it changes on a mapped window.
-    if (!forbidPending_) {
-        forbidPending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            forbidPending_ = false;
-            ForbidMoving();
-        });
-    }
-}
-
-std::optional<DeviceFrame> FixedWindowPosition::Screen() const {
+std::optional<PlacementFacts> FixedWindowPosition::Facts(bool mapped) const {
     const QScreen* screen = window_.screen();
     if (screen == nullptr) {
         return std::nullopt;
     }
-    DeviceFrame fit;
+    PlacementFacts facts;
     const QWindow* handle = window_.windowHandle();
-    fit.ratio = handle != nullptr ? handle->devicePixelRatio() : screen->devicePixelRatio();
-    fit.origin = screen->geometry().topLeft();
+    DeviceFrame& device = facts.screen;
+    device.ratio = handle != nullptr ? handle->devicePixelRatio() : screen->devicePixelRatio();
+    device.origin = screen->geometry().topLeft();
 
     // X11 says where the panels are in device pixels; Qt's logical area may be a rounding
     // larger. Where several screens share the root window, it is cut to this one.
     if (const std::optional<QRect> workArea = x11::WorkArea()) {
-        fit.available = *workArea;
+        device.available = *workArea;
         if (QGuiApplication::screens().size() > 1) {
-            fit.available &= DeviceRect(screen->geometry(), fit.origin, fit.ratio);
+            device.available &= DeviceRect(screen->geometry(), device.origin, device.ratio);
         }
     } else {
-        fit.available = DeviceRect(screen->availableGeometry(), fit.origin, fit.ratio);
+        device.available = DeviceRect(screen->availableGeometry(), device.origin, device.ratio);
     }
 
-    if (const std::optional<QMargins> announced = x11::FrameExtents(handle)) {
-        LastAnnouncedFrame() = announced;
-        fit.frame = *announced;
-        return fit;
-    }
-    // Qt's own idea of the frame, where there is no X11 or none is announced: none before the
-    // window is mapped, where the frame of the program's last window is the better guess.
-    const QRect client = window_.geometry();
-    const QRect frame = window_.frameGeometry();
-    const QMarginsF qtFrame =
-        QMarginsF(client.left() - frame.left(), client.top() - frame.top(),
-                  frame.right() - client.right(), frame.bottom() - client.bottom()) *
-        fit.ratio;
-    const QSize screenSize = (QSizeF(screen->geometry().size()) * fit.ratio).toSize();
-    if (x11::FrameFitsScreen(qtFrame, screenSize)) {
-        fit.frame = qtFrame.toMargins();
-        if (fit.frame.isNull() && LastAnnouncedFrame()) {
-            fit.frame = *LastAnnouncedFrame();
+    std::optional<QMargins> frame = x11::FrameExtents(handle);
+    if (!frame) {
+        frame = UnannouncedFrame(window_, *screen, device.ratio);
+        if (frame && frame->isNull()) {
+            // Not mapped yet: the frame another window of the program has is the better guess.
+            frame = FrameOfAnotherWindow(window_).value_or(*frame);
         }
-    } else if (const std::optional<QMargins> tree = x11::FrameInWindowTree(handle)) {
-        // Announced by another client, and misread by Qt too (2^32-1 as -1).
-        fit.frame = *tree;
-    } else {
+    }
+    if (!frame) {
         return std::nullopt; // no frame to go by: the window stays where it is
     }
-    return fit;
+    device.frame = *frame;
+
+    if (beside_ != nullptr) {
+        facts.beside = DeviceFrameRect(*beside_);
+    }
+    facts.logicalCorner = window_.geometry().topLeft();
+    facts.logicalSize = window_.size();
+    facts.clientSize = {DeviceLength(facts.logicalSize.width(), device.ratio),
+                        DeviceLength(facts.logicalSize.height(), device.ratio)};
+    if (mapped) {
+        if (const std::optional<QRect> client = x11::ClientGeometry(handle)) {
+            facts.clientSize = client->size();
+            facts.deviceCorner = client->topLeft();
+        }
+        facts.buttonHeld = x11::AnyMouseButtonDown(handle);
+    }
+    facts.normalState = InNormalState(window_);
+    return facts;
 }
 
 QSize FixedWindowPosition::ClientRoom() const {
-    const std::optional<DeviceFrame> screen = Screen();
-    return screen ? windows::ClientRoom(*screen) : QSize();
+    const std::optional<PlacementFacts> facts = Facts(false);
+    return facts ? windows::ClientRoom(*facts) : QSize();
 }
 
 void FixedWindowPosition::SetClientSize(QSize size) {
-    askedSize_ = size;
-    normalSize_ = size;
+    memory_.askedSize = size;
+    memory_.normalSize = size;
     // Outside the normal state the window manager sizes the window; it gets this size back.
     if (InNormalState(window_) && window_.size() != size) {
         window_.resize(size);
     }
 }
 
-QSize FixedWindowPosition::DeviceClientSize(bool mapped) const {
-    if (mapped) {
-        if (const std::optional<QRect> client = x11::ClientGeometry(window_.windowHandle())) {
-            return client->size();
-        }
-    }
-    const qreal ratio = window_.devicePixelRatio();
-    return {DeviceLength(window_.width(), ratio), DeviceLength(window_.height(), ratio)};
-}
-
-std::optional<QPoint> FixedWindowPosition::Place(QSize deviceClientSize) const {
-    const std::optional<DeviceFrame> screen = Screen();
-    if (!screen) {
-        return std::nullopt;
-    }
-    return FittedClientPosition(*screen, opening_, deviceClientSize);
-}
-
-bool FixedWindowPosition::IsAt(QPoint place, bool mapped) const {
-    // Once mapped, the X server's device pixels: a drag may leave the window where no logical
-    // position lands, a pixel from the place Qt reads back.
-    if (mapped) {
-        const QScreen* screen = window_.screen();
-        const std::optional<QRect> client = x11::ClientGeometry(window_.windowHandle());
-        if (screen != nullptr && client) {
-            const QPoint origin = screen->geometry().topLeft();
-            const qreal ratio = window_.devicePixelRatio();
-            return client->topLeft() == QPoint(DeviceCoordinate(place.x(), origin.x(), ratio),
-                                               DeviceCoordinate(place.y(), origin.y(), ratio));
-        }
-    }
-    return window_.geometry().topLeft() == place;
-}
-
-bool FixedWindowPosition::HasAskedSize() const {
-    // At a scale such as 1.5 Qt announces resize steps of two device pixels, and the window
-    // manager rounds the size asked for to them: a pixel less, which is no user's resize.
-    const qreal ratio = window_.devicePixelRatio();
-    const int step = std::max(1, qRound(ratio));
-    const QSize size = DeviceClientSize(true);
-    return std::abs(size.width() - DeviceLength(askedSize_.width(), ratio)) < step &&
-           std::abs(size.height() - DeviceLength(askedSize_.height(), ratio)) < step;
-}
-
-void FixedWindowPosition::MoveTo(QPoint place) {
-    // The client area's corner, not the frame's: Qt would add its own idea of the frame, which
-    // it learns only after mapping and rounds to logical pixels.
-    window_.setGeometry(QRect(place, window_.size()));
-}
-
 void FixedWindowPosition::Settle() {
     if (!window_.isVisible()) {
         return;
     }
-    if (x11::AnyMouseButtonDown(window_.windowHandle())) {
+    const std::optional<PlacementFacts> facts = Facts(true);
+    if (!facts) {
+        return;
+    }
+    const Placement placement = PlaceOnSettle(*facts, memory_, opening_, clock_.elapsed());
+    if (placement.waitForDrag) {
         settleTimer_.start(); // still dragging: wait for the end of the move
-        return;
     }
-    HoldPlace();
-    emit Settled();
+    Apply(placement);
 }
 
-void FixedWindowPosition::HoldPlace() {
-    if (!InNormalState(window_)) {
-        leftNormalState_ = true; // the window manager's to place until it is normal again
-        return;
+void FixedWindowPosition::Apply(const Placement& placement) {
+    memory_ = placement.memory;
+    if (placement.resizeTo) {
+        window_.resize(*placement.resizeTo);
     }
-    if (leftNormalState_) {
-        // Back from maximized, minimized or full screen: as it was before.
-        leftNormalState_ = false;
-        refusedPutBacks_ = 0;
-        if (window_.size() != normalSize_) {
-            window_.resize(normalSize_);
-        }
-        const qreal ratio = window_.devicePixelRatio();
-        const std::optional<QPoint> place = Place(QSize(DeviceLength(normalSize_.width(), ratio),
-                                                        DeviceLength(normalSize_.height(), ratio)));
-        if (place && !IsAt(*place, true)) {
-            MoveTo(*place);
-        }
-        return;
+    if (placement.moveTo) {
+        // The client area's corner, not the frame's: Qt would add its own idea of the frame,
+        // which it learns only after mapping and rounds to logical pixels.
+        window_.setGeometry(QRect(*placement.moveTo, window_.size()));
     }
-    if (window_.size() != normalSize_) {
-        const bool resizedByUser = !HasAskedSize();
-        normalSize_ = window_.size();
-        if (resizedByUser) {
-            return; // a resize is no move
-        }
-    }
-    const std::optional<QPoint> place = Place(DeviceClientSize(true));
-    if (place && !IsAt(*place, true)) {
-        PutBack(*place);
-    }
-}
-
-void FixedWindowPosition::PutBack(QPoint place) {
-    if (sincePutBack_.isValid() && sincePutBack_.elapsed() < RefusalMilliseconds) {
-        ++refusedPutBacks_; // moved away again right after the last put-back
-    } else {
-        refusedPutBacks_ = 0;
-    }
-    if (refusedPutBacks_ >= MostRefusedPutBacks) {
-        return;
-    }
-    sincePutBack_.start();
-    MoveTo(place);
 }
 
 } // namespace rental::windows

@@ -1,34 +1,25 @@
 #pragma once
 
-// Keeps a top-level window where the program placed it.
+// Keeps a top-level window where the program placed it: gathers what the desktop says of the
+// window (PlacementFacts), lets placement.h decide, and applies the decision.
 //
-// On X11 the window manager is told through _MOTIF_WM_HINTS that the window may be resized,
-// minimized, maximized and closed, but not moved. Qt's xcb backend writes that property
-// itself, with moving allowed, when it creates the native window and whenever the window
-// flags change, so the hint is written again after each of those and before every show.
+// On X11 the window manager is also told through _MOTIF_WM_HINTS that the window may be
+// resized, minimized, maximized and closed, but not moved. Qt's xcb backend writes that
+// property itself, with moving allowed, when it creates the native window and whenever the
+// window flags change, so the hint is written again after each of those and before every show.
+// Not every window manager honours it (KWin ignores it for windows that carry a window type, as
+// Qt's do), so a moved window is also put back, once the move has ended: every move, resize or
+// state change restarts a short settle timer.
 //
-// Not every window manager honours the hint (KWin ignores it for windows that carry a
-// window type, as Qt's do), so a moved window is also put back, but only once the move has
-// ended: every move, resize or state change restarts a short settle timer, and while a
-// mouse button is held the move is still going on. When it has settled:
-//   - in a maximized, minimized or full-screen state nothing is done;
-//   - back in the normal state from one of those, the window returns to its place and to
-//     the size it had before;
-//   - a window the user resized keeps its new size and position;
-//   - a window that was only moved goes back to its place. When the window manager undoes
-//     a put-back right away, that counts as refused, and after a few refusals in a row the
-//     window is left where the window manager wants it, so the two never fight.
-//
-// The place is the opening position, moved just as far as needed for the whole window,
-// frame included, to fit into the screen's available area; where it fits, it stands. It is
-// counted in device pixels (frame_fit.h). Frame extents announced that cannot be a frame on
-// the screen (another client wrote them) count as none: the frame is then the window manager's
-// frame window around the window. Where even the whole screen cannot hold the window,
-// the program lays it out smaller: ClientRoom() says how large its client area may be, and
-// RoomChanged() when that may have changed (the screen became known at show, the window
-// manager announced its frame, the panels or the screen changed).
+// Frame extents that cannot be a frame on the screen (another client wrote them) count as
+// none: the frame is then the window manager's frame window around the window. Before the
+// window manager announces the window's frame, another window of the program's counts. Where
+// even the whole screen cannot hold the window, the program lays it out smaller: ClientRoom()
+// says how large its client area may be, and RoomChanged() when that may have changed (the
+// screen became known at show, the window manager announced its frame, the panels or the
+// screen changed).
 
-#include "windows/desktop/frame_fit.h"
+#include "windows/desktop/placement.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
@@ -36,7 +27,6 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
-#include <QRect>
 #include <QSize>
 #include <QTimer>
 #include <optional>
@@ -52,16 +42,12 @@ class FixedWindowPosition : public QObject, public QAbstractNativeEventFilter {
 
 public:
     /// Watches the window (which owns this object) and keeps it at the opening position of its
-    /// frame, in logical pixels, fitted to its screen; the window's present size is its own.
-    FixedWindowPosition(QWidget& window, QPoint opening);
+    /// frame, in logical pixels, fitted to its screen, and beside the other window where one is
+    /// given; the window's present size is its own.
+    FixedWindowPosition(QWidget& window, QPoint opening, const QWidget* beside = nullptr);
 
-    /// Tells the window manager that the window must not be moved; true when the hint was
-    /// written (only on X11 and once the native window exists).
-    bool ForbidMoving();
-
-    /// The largest client size, in logical pixels, at which the whole frame fits the available
-    /// area of the window's screen; empty where the screen is unknown. Before the window
-    /// manager announces this window's frame, the frame of the program's last window counts.
+    /// The largest client size, in logical pixels, at which the whole frame fits the area its
+    /// screen leaves the window; empty where the screen is unknown.
     QSize ClientRoom() const;
 
     /// The program laid the window out at this client size: its size from now on, as the
@@ -70,10 +56,6 @@ public:
     void SetClientSize(QSize size);
 
 signals:
-    /// The window's changes have settled and it is where it belongs: put back, or left where
-    /// the user or the window manager put it.
-    void Settled();
-
     /// ClientRoom() may have changed: the window is about to be shown on its screen, the
     /// window manager announced its frame, or the screen or its panels changed.
     void RoomChanged();
@@ -86,36 +68,23 @@ private:
     void WatchNativeWindow();
     void WatchScreen(QScreen* screen);
     void ScreenOrFrameChanged();
-    void ForbidMovingNowAndLater();
-    /// The window's screen in device pixels, with its frame; nothing without a screen or
-    /// without a frame to go by.
-    std::optional<DeviceFrame> Screen() const;
-    /// The client area's size in device pixels: as the X server has it once mapped.
-    QSize DeviceClientSize(bool mapped) const;
-    /// The logical position of the client area's top-left corner where the window belongs;
-    /// nothing where that cannot be known.
-    std::optional<QPoint> Place(QSize deviceClientSize) const;
-    bool IsAt(QPoint place, bool mapped) const;
-    /// Whether the window has the size the program asked for, as the window manager rounds it.
-    bool HasAskedSize() const;
-    void MoveTo(QPoint place);
+    /// What the desktop says of the window now, before it is mapped or as mapped; nothing
+    /// without a screen, or without a frame to go by.
+    std::optional<PlacementFacts> Facts(bool mapped) const;
     void Settle();
-    void HoldPlace();
-    void PutBack(QPoint place);
+    void Apply(const Placement& placement);
 
     QWidget& window_;
+    const QPointer<const QWidget> beside_;
+    const QPoint opening_;
     QPointer<QWindow> watchedHandle_;
     QPointer<QScreen> watchedScreen_;
     QMetaObject::Connection screenAreaWatch_;
-    const QPoint opening_;
-    QSize askedSize_;  // the client size the program laid the window out at
-    QSize normalSize_; // the client size in the normal state, as last settled
-    bool frameChangePending_ = false;
-    bool leftNormalState_ = false;
-    bool forbidPending_ = false;
-    QTimer settleTimer_;
-    QElapsedTimer sincePutBack_; // invalid until the first put-back
-    int refusedPutBacks_ = 0;
+    PlacementMemory memory_;
+    QTimer settleTimer_;      // a change has settled when it has run out
+    QTimer roomChangedTimer_; // once Qt has finished with the event that announced a frame
+    QTimer forbidAgainTimer_; // once Qt may have written its own hints again
+    QElapsedTimer clock_;
 };
 
 } // namespace rental::windows

@@ -2,32 +2,52 @@
 
 #include <QGuiApplication>
 #include <QWindow>
+#include <array>
+#include <cstring>
 
 namespace rental::windows::x11 {
 
-xcb_connection_t* Connection() {
+namespace {
+
+// Every atom in one round trip: the requests first, then the replies.
+Atoms InternAtoms(xcb_connection_t* connection) {
+    constexpr std::array<const char*, 8> names = {"_MOTIF_WM_HINTS",      "_NET_FRAME_EXTENTS",
+                                                  "_NET_CURRENT_DESKTOP", "_NET_WORKAREA",
+                                                  "_NET_ACTIVE_WINDOW",   "_NET_STARTUP_INFO_BEGIN",
+                                                  "_NET_STARTUP_INFO",    "_RENTAL_COUNTER_TIME"};
+    std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        cookies[i] = xcb_intern_atom(connection, 0,
+                                     static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+    }
+    std::array<xcb_atom_t, names.size()> atoms{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto reply = Own(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7]};
+}
+
+} // namespace
+
+std::optional<Connection> ProgramConnection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (connection == nullptr) {
+        return std::nullopt;
+    }
+    // The program has one X connection, Qt's, for its whole run.
+    static const Atoms atoms = InternAtoms(connection);
+    return Connection{connection, atoms,
+                      xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root};
 }
 
 std::optional<Target> TargetOf(const QWindow* window) {
-    xcb_connection_t* connection = Connection();
-    if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
+    const std::optional<Connection> program = ProgramConnection();
+    if (!program || window == nullptr || window->handle() == nullptr) {
         return std::nullopt;
     }
-    return Target{connection, static_cast<xcb_window_t>(window->winId())};
-}
-
-xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name) {
-    const auto reply = Own(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-xcb_window_t RootOf(xcb_connection_t* connection) {
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    return Target{*program, static_cast<xcb_window_t>(window->winId())};
 }
 
 } // namespace rental::windows::x11

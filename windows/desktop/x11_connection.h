@@ -1,14 +1,13 @@
 #pragma once
 
 // What the X11 requests of placement and activation share, for desktop's own X11 files: Qt's
-// xcb connection, the X11 window of a Qt window, atoms and replies. Where the window has no
-// X11 window (another platform, or not created yet) there is no target, and the requests do
-// nothing.
+// xcb connection with the atoms the program names, the X11 window of a Qt window, and replies.
+// Where the window has no X11 window (another platform, or not created yet) there is no
+// target, and the requests do nothing.
 
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <xcb/xcb.h>
 
 class QWindow;
@@ -21,22 +20,35 @@ template <class Reply> Owned<Reply> Own(Reply* reply) {
     return Owned<Reply>(reply, &std::free);
 }
 
-/// The program's X connection and a window's X11 window.
-struct Target {
+/// The atoms the program's requests name (XCB_ATOM_NONE where the server gave none).
+struct Atoms {
+    xcb_atom_t motifHints;       ///< _MOTIF_WM_HINTS
+    xcb_atom_t frameExtents;     ///< _NET_FRAME_EXTENTS
+    xcb_atom_t currentDesktop;   ///< _NET_CURRENT_DESKTOP
+    xcb_atom_t workArea;         ///< _NET_WORKAREA
+    xcb_atom_t activeWindow;     ///< _NET_ACTIVE_WINDOW
+    xcb_atom_t startupInfoBegin; ///< _NET_STARTUP_INFO_BEGIN
+    xcb_atom_t startupInfo;      ///< _NET_STARTUP_INFO
+    xcb_atom_t timeStamp;        ///< the program's own, changed to learn the server's time
+};
+
+/// The program's X connection (Qt's) and its atoms.
+struct Connection {
     xcb_connection_t* connection;
+    const Atoms& atoms;
+    xcb_window_t root; ///< the root window of the connection's screen
+};
+
+/// A window's X11 window on the program's connection.
+struct Target : Connection {
     xcb_window_t window;
 };
 
-/// The program's X connection, Qt's; nullptr on another platform.
-xcb_connection_t* Connection();
+/// The program's X connection, interning its atoms at the first call; nothing on another
+/// platform.
+std::optional<Connection> ProgramConnection();
 
 /// The window's target, or nothing where the window has no X11 window.
 std::optional<Target> TargetOf(const QWindow* window);
-
-/// The atom of the name, or XCB_ATOM_NONE.
-xcb_atom_t InternAtom(xcb_connection_t* connection, std::string_view name);
-
-/// The root window of the connection's screen.
-xcb_window_t RootOf(xcb_connection_t* connection);
 
 } // namespace rental::windows::x11

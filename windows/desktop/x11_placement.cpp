@@ -6,6 +6,9 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
+#include <span>
 
 namespace rental::windows::x11 {
 
@@ -19,49 +22,57 @@ constexpr std::uint32_t FunctionMaximize = 1u << 4;
 constexpr std::uint32_t FunctionClose = 1u << 5;
 constexpr std::size_t HintsLength = 5; // flags, functions, decorations, input mode, status
 
-// The atoms, interned once: the program has one X connection.
-xcb_atom_t MotifHintsAtom(xcb_connection_t* connection) {
-    static const xcb_atom_t atom = InternAtom(connection, "_MOTIF_WM_HINTS");
-    return atom;
-}
-xcb_atom_t FrameExtentsAtom(xcb_connection_t* connection) {
-    static const xcb_atom_t atom = InternAtom(connection, "_NET_FRAME_EXTENTS");
-    return atom;
+// A property of 32-bit numbers as read: the reply, and its numbers where they are of the type
+// asked for, in format 32, as many as the reply's length holds; none otherwise.
+struct Numbers {
+    Owned<xcb_get_property_reply_t> reply;
+    std::span<const std::uint32_t> values;
+};
+
+Numbers NumbersOf(xcb_get_property_reply_t* received, xcb_atom_t type) {
+    Numbers numbers{Own(received), {}};
+    const xcb_get_property_reply_t* reply = numbers.reply.get();
+    if (reply == nullptr || reply->type != type || reply->format != 32) {
+        return numbers;
+    }
+    const auto bytes = static_cast<std::size_t>(
+        std::max(0, xcb_get_property_value_length(reply))); // never negative, but an int
+    const std::size_t count = std::min<std::size_t>(reply->value_len, bytes / 4);
+    numbers.values = {static_cast<const std::uint32_t*>(xcb_get_property_value(reply)), count};
+    return numbers;
 }
 
-// The hints Qt wrote, so that its decorations stay as they are.
-std::array<std::uint32_t, HintsLength> CurrentHints(xcb_connection_t* connection,
-                                                    xcb_window_t window, xcb_atom_t atom) {
-    std::array<std::uint32_t, HintsLength> hints{};
-    const auto reply = Own(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, atom, atom, 0, HintsLength), nullptr));
-    if (reply != nullptr && reply->format == 32) {
-        const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-        const int count = xcb_get_property_value_length(reply.get()) / 4;
-        for (int i = 0; i < count && i < static_cast<int>(HintsLength); ++i) {
-            hints[static_cast<std::size_t>(i)] = values[i];
-        }
+// A number of a property as a coordinate or length: nothing beyond what an int holds.
+std::optional<int> AsInt(std::uint32_t value) {
+    if (value > static_cast<std::uint32_t>(std::numeric_limits<int>::max())) {
+        return std::nullopt;
     }
-    return hints;
+    return static_cast<int>(value);
 }
 
 } // namespace
 
 bool ForbidMoving(const QWindow* window) {
     const auto target = TargetOf(window);
-    if (!target) {
+    if (!target || target->atoms.motifHints == XCB_ATOM_NONE) {
         return false;
     }
-    const xcb_atom_t atom = MotifHintsAtom(target->connection);
-    if (atom == XCB_ATOM_NONE) {
-        return false;
-    }
-    auto hints = CurrentHints(target->connection, target->window, atom);
+    xcb_connection_t* connection = target->connection;
+    const xcb_atom_t atom = target->atoms.motifHints;
+    // The hints Qt wrote, so that its decorations stay as they are.
+    std::array<std::uint32_t, HintsLength> hints{};
+    const Numbers current = NumbersOf(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, target->window, atom, atom, 0, HintsLength),
+            nullptr),
+        atom);
+    std::copy_n(current.values.begin(), std::min(current.values.size(), HintsLength),
+                hints.begin());
     hints[0] |= HintsFunctions;
     hints[1] = FunctionResize | FunctionMinimize | FunctionMaximize | FunctionClose;
-    xcb_change_property(target->connection, XCB_PROP_MODE_REPLACE, target->window, atom, atom, 32,
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, target->window, atom, atom, 32,
                         HintsLength, hints.data());
-    xcb_flush(target->connection);
+    xcb_flush(connection);
     return true;
 }
 
@@ -70,18 +81,19 @@ std::optional<QMargins> FrameExtents(const QWindow* window) {
     if (!target) {
         return std::nullopt;
     }
-    const auto reply = Own(xcb_get_property_reply(
-        target->connection,
-        xcb_get_property(target->connection, 0, target->window,
-                         FrameExtentsAtom(target->connection), XCB_ATOM_CARDINAL, 0, 4),
-        nullptr));
-    if (reply == nullptr || reply->format != 32 ||
-        xcb_get_property_value_length(reply.get()) != 16) {
+    const Numbers extents =
+        NumbersOf(xcb_get_property_reply(target->connection,
+                                         xcb_get_property(target->connection, 0, target->window,
+                                                          target->atoms.frameExtents,
+                                                          XCB_ATOM_CARDINAL, 0, 4),
+                                         nullptr),
+                  XCB_ATOM_CARDINAL);
+    if (extents.values.size() != 4) {
         return std::nullopt;
     }
     // Left, right, top, bottom; checked before they are made ints.
-    const auto* extents = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    const QMarginsF frame(extents[0], extents[2], extents[1], extents[3]);
+    const auto& e = extents.values;
+    const QMarginsF frame(e[0], e[2], e[1], e[3]);
     const QScreen* screen = window->screen();
     if (screen == nullptr ||
         !FrameFitsScreen(
@@ -103,7 +115,6 @@ std::optional<QMargins> FrameInWindowTree(const QWindow* window) {
         return std::nullopt;
     }
     xcb_connection_t* connection = target->connection;
-    const xcb_window_t root = RootOf(connection);
     // Up from the window to the root's child, which is the frame where a window manager
     // reparents the window into one.
     xcb_window_t frame = target->window;
@@ -113,7 +124,7 @@ std::optional<QMargins> FrameInWindowTree(const QWindow* window) {
         if (tree == nullptr) {
             return std::nullopt;
         }
-        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE) {
+        if (tree->parent == target->root || tree->parent == XCB_WINDOW_NONE) {
             break;
         }
         frame = tree->parent;
@@ -137,34 +148,40 @@ std::optional<QMargins> FrameInWindowTree(const QWindow* window) {
 }
 
 std::optional<QRect> WorkArea() {
-    xcb_connection_t* connection = Connection();
-    if (connection == nullptr) {
+    const std::optional<Connection> program = ProgramConnection();
+    if (!program) {
         return std::nullopt;
     }
+    xcb_connection_t* connection = program->connection;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const QRect root(0, 0, screen->width_in_pixels, screen->height_in_pixels);
-    static const xcb_atom_t desktopAtom = InternAtom(connection, "_NET_CURRENT_DESKTOP");
-    static const xcb_atom_t areaAtom = InternAtom(connection, "_NET_WORKAREA");
-    const auto desktopCookie =
-        xcb_get_property(connection, 0, screen->root, desktopAtom, XCB_ATOM_CARDINAL, 0, 1);
-    const auto areaCookie =
-        xcb_get_property(connection, 0, screen->root, areaAtom, XCB_ATOM_CARDINAL, 0, 4 * 64);
-    const auto desktopReply = Own(xcb_get_property_reply(connection, desktopCookie, nullptr));
-    const auto areaReply = Own(xcb_get_property_reply(connection, areaCookie, nullptr));
-    std::uint32_t desktop = 0;
-    if (desktopReply != nullptr && desktopReply->format == 32 &&
-        xcb_get_property_value_length(desktopReply.get()) == 4) {
-        desktop = *static_cast<const std::uint32_t*>(xcb_get_property_value(desktopReply.get()));
-    }
-    // Four numbers per desktop: x, y, width, height.
-    if (areaReply == nullptr || areaReply->format != 32 ||
-        xcb_get_property_value_length(areaReply.get()) < static_cast<int>(16 * (desktop + 1))) {
+    // Four numbers per desktop (x, y, width, height); no window manager has more than a few
+    // hundred desktops.
+    constexpr std::uint32_t MostDesktops = 1024;
+    const auto desktopCookie = xcb_get_property(
+        connection, 0, program->root, program->atoms.currentDesktop, XCB_ATOM_CARDINAL, 0, 1);
+    const auto areaCookie = xcb_get_property(connection, 0, program->root, program->atoms.workArea,
+                                             XCB_ATOM_CARDINAL, 0, 4 * MostDesktops);
+    const Numbers desktop =
+        NumbersOf(xcb_get_property_reply(connection, desktopCookie, nullptr), XCB_ATOM_CARDINAL);
+    const Numbers areas =
+        NumbersOf(xcb_get_property_reply(connection, areaCookie, nullptr), XCB_ATOM_CARDINAL);
+    // The current desktop's four numbers, counted in 64 bits: a desktop beyond the areas
+    // announced has none.
+    const std::uint64_t first = 4 * std::uint64_t{desktop.values.empty() ? 0 : desktop.values[0]};
+    if (first + 4 > areas.values.size()) {
         return root;
     }
-    const auto* area =
-        static_cast<const std::uint32_t*>(xcb_get_property_value(areaReply.get())) + 4 * desktop;
-    return root.intersected(QRect(static_cast<int>(area[0]), static_cast<int>(area[1]),
-                                  static_cast<int>(area[2]), static_cast<int>(area[3])));
+    const auto x = AsInt(areas.values[first]);
+    const auto y = AsInt(areas.values[first + 1]);
+    const auto width = AsInt(areas.values[first + 2]);
+    const auto height = AsInt(areas.values[first + 3]);
+    if (!x || !y || !width || !height) {
+        return root;
+    }
+    // Beyond the root window it is cut to it; wholly outside it, it is none.
+    const QRect area = root.intersected(QRect(*x, *y, *width, *height));
+    return area.isEmpty() ? root : area;
 }
 
 std::optional<QRect> ClientGeometry(const QWindow* window) {
@@ -173,8 +190,8 @@ std::optional<QRect> ClientGeometry(const QWindow* window) {
         return std::nullopt;
     }
     const auto geometryCookie = xcb_get_geometry(target->connection, target->window);
-    const auto rootCookie = xcb_translate_coordinates(target->connection, target->window,
-                                                      RootOf(target->connection), 0, 0);
+    const auto rootCookie =
+        xcb_translate_coordinates(target->connection, target->window, target->root, 0, 0);
     const auto geometry = Own(xcb_get_geometry_reply(target->connection, geometryCookie, nullptr));
     const auto root = Own(xcb_translate_coordinates_reply(target->connection, rootCookie, nullptr));
     if (geometry == nullptr || root == nullptr) {
@@ -190,8 +207,7 @@ bool IsFrameExtentsChange(const QWindow* window, const void* xcbEvent) {
     }
     const auto target = TargetOf(window);
     const auto* change = static_cast<const xcb_property_notify_event_t*>(xcbEvent);
-    return target && change->window == target->window &&
-           change->atom == FrameExtentsAtom(target->connection);
+    return target && change->window == target->window && change->atom == target->atoms.frameExtents;
 }
 
 bool AnyMouseButtonDown(const QWindow* window) {

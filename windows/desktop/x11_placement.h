@@ -3,6 +3,10 @@
 // The X11 window properties that placing a window needs beyond what Qt offers, read and
 // written through Qt's own xcb connection: free functions on a Qt window. Where the window
 // has no X11 window (another platform, or not created yet) they do nothing and say so.
+//
+// Any client may write any property: what is read is checked where it is read (its type,
+// format and length, counts in 64 bits, indexes against the reply), and what is out of range
+// counts as absent.
 
 #include <QMargins>
 #include <QRect>
@@ -35,7 +39,7 @@ bool FrameFitsScreen(const QMarginsF& frame, QSize screen);
 
 /// The area of the X screen that no panel covers on the current desktop (_NET_WORKAREA), in
 /// device pixels, within the root window; the whole root window where the window manager
-/// announces none; nothing without an X connection.
+/// announces none, or none for the current desktop; nothing without an X connection.
 std::optional<QRect> WorkArea();
 
 /// The window's client area as the X server has it, in device pixels of the root window;

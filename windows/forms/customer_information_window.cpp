@@ -191,12 +191,26 @@ void frmIndividualRecord::Calculate() {
     }
 }
 
+frmSummaryPage& frmIndividualRecord::ShowSummary() {
+    if (summary_ == nullptr) {
+        summary_ = std::make_unique<frmSummaryPage>(*this);
+    }
+    ShowInFront(*summary_);
+    // One request to the window manager per recording is enough: none when already active.
+    if (!summary_->isActiveWindow()) {
+        summary_->activateWindow();
+    }
+    return *summary_;
+}
+
 void frmIndividualRecord::Clear() {
+    frmSummaryPage& summary = ShowSummary();
     try {
         // The charges of the last Calculate, as shown; the invoice is not computed again.
-        RecordInvoiceInSummary(*ledger_, {txtCustomerName_->text(), txtCarNumber_->text(),
-                                          lblTotalRentalCharge_->text(), lblDailyCharge_->text(),
-                                          lblMileageCharge_->text()});
+        RecordInvoiceInSummary(summary, *ledger_,
+                               {txtCustomerName_->text(), txtCarNumber_->text(),
+                                lblTotalRentalCharge_->text(), lblDailyCharge_->text(),
+                                lblMileageCharge_->text()});
     } catch (const rental::ConversionFailure& failure) {
         ReportFailure(failure);
         return;
@@ -211,10 +225,7 @@ void frmIndividualRecord::EmptyFields() {
                              txtOdometerStart_, txtOdometerEnd_}) {
         field->clear();
     }
-    for (FigureLabel* label :
-         {lblDailyCharge_, LblTotalMileage_, lblMileageCharge_, lblTotalRentalCharge_}) {
-        ShowFigure(*label, QString());
-    }
+    EmptyResults(); // where emptying the figures has not already
 }
 
 void frmIndividualRecord::EmptyResults() {
@@ -228,34 +239,28 @@ void frmIndividualRecord::EmptyResults() {
 
 void frmIndividualRecord::Exit() {
     // Every window closes at once, without asking; the ledger's totals are lost.
-    if (frmSummaryPage* summary = frmSummaryPage::Existing()) {
-        summary->close();
+    if (summary_ != nullptr) {
+        summary_->close();
     }
     close();
     QCoreApplication::exit(0);
 }
 
+QWidget* frmIndividualRecord::ControlOf(rental::Figure figure) const {
+    const char* name = OnScreen(figure).control;
+    return name != nullptr ? findChild<QWidget*>(QLatin1String(name)) : nullptr;
+}
+
 QString frmIndividualRecord::TextOfFigure(const rental::ConversionFailure& failure) const {
     const auto* invoice = dynamic_cast<const rental::InvoiceFailure*>(&failure);
-    if (invoice == nullptr) {
-        return {};
+    QWidget* control = invoice != nullptr ? ControlOf(invoice->figure()) : nullptr;
+    if (auto* field = qobject_cast<QLineEdit*>(control)) {
+        return field->text();
     }
-    switch (invoice->figure()) {
-    case rental::Figure::DaysRented:
-        return txtDaysRented_->text();
-    case rental::Figure::BeginningReading:
-        return txtOdometerStart_->text();
-    case rental::Figure::EndingReading:
-        return txtOdometerEnd_->text();
-    case rental::Figure::DailyCharge:
-        return lblDailyCharge_->text();
-    case rental::Figure::MileageCharge:
-        return lblMileageCharge_->text();
-    case rental::Figure::TotalRentalCharge:
-        return lblTotalRentalCharge_->text();
-    default:
-        return {};
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        return label->text();
     }
+    return {};
 }
 
 QWidget* frmIndividualRecord::PlaceToFix(const rental::ConversionFailure& failure) const {
@@ -268,17 +273,9 @@ QWidget* frmIndividualRecord::PlaceToFix(const rental::ConversionFailure& failur
         invoice->kind() == rental::ConversionFailure::Kind::TypeMismatch) {
         return cmdCalculate_;
     }
-    // Otherwise the field whose figure is at fault: a total's is the one behind its larger
+    // Otherwise the field of the typed figure at fault: a total's is the one behind its larger
     // charge.
-    switch (invoice->typedFigure()) {
-    case rental::Figure::OdometerReadings:
-    case rental::Figure::BeginningReading:
-        return txtOdometerStart_;
-    case rental::Figure::EndingReading:
-        return txtOdometerEnd_;
-    default:
-        return txtDaysRented_;
-    }
+    return ControlOf(invoice->typedFigure());
 }
 
 void frmIndividualRecord::ReportFailure(const rental::ConversionFailure& failure) {

@@ -5,7 +5,7 @@
 //              (ShowFigure) -> AnnounceToScreenReaders(CalculationAnnouncement)
 //   (typing)   a change of the days or a reading empties the four result labels, which always
 //              belong to the figures on screen
-//   Clear:     RecordInvoiceInSummary (ShowSummary -> RentalLedger::RecordInvoice ->
+//   Clear:     ShowSummary -> RecordInvoiceInSummary (RentalLedger::RecordInvoice ->
 //              PrintSummaryLine, SetIncomeTotals, AnnounceWhenActive(RecordingAnnouncement))
 //              -> the ten fields emptied
 //   Exit:      every window closed and the event loop ended
@@ -13,12 +13,13 @@
 // happens and goes to ReportFailure, the one place that tells the clerk and puts the focus
 // where the figure at fault is typed; nothing shown or recorded before it is lost.
 
+#include "arith/invoice_failure.h"
+
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 namespace rental {
-class ConversionFailure;
 class RentalLedger;
 } // namespace rental
 
@@ -29,6 +30,7 @@ namespace rental::windows {
 
 class FigureLabel;
 class SingleCounter;
+class frmSummaryPage;
 
 class frmIndividualRecord : public QWidget {
     Q_OBJECT
@@ -49,6 +51,8 @@ public:
     void SetFailureReporter(FailureReporter reporter);
 
 private:
+    /// Creates the summary if there is none, shows it and makes it the active window.
+    frmSummaryPage& ShowSummary();
     void Calculate();
     void Clear();
     void Exit();
@@ -57,12 +61,15 @@ private:
     /// Empties the four result labels, where they show figures.
     void EmptyResults();
     void ReportFailure(const rental::ConversionFailure& failure);
+    /// The field or label that shows the figure; nullptr where none does.
+    QWidget* ControlOf(rental::Figure figure) const;
     /// Where the clerk fixes what the failure's message names: a field or Calculate.
     QWidget* PlaceToFix(const rental::ConversionFailure& failure) const;
     /// The text on screen of the figure the failure names (empty where it names none).
     QString TextOfFigure(const rental::ConversionFailure& failure) const;
 
     std::unique_ptr<rental::RentalLedger> ledger_; // the running totals, for the whole run
+    std::unique_ptr<frmSummaryPage> summary_;      // from the first recording on
     FailureReporter reportFailure_;
 
     QLineEdit* txtCustomerName_;

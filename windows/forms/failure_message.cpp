@@ -22,25 +22,6 @@ QString LargestAmount() {
         rental::TextFromMoney(rental::Money{std::numeric_limits<std::int64_t>::max()}));
 }
 
-QString ChargeName(Figure figure) {
-    switch (figure) {
-    case Figure::DailyCharge:
-        return QStringLiteral("daily charge");
-    case Figure::MileageCharge:
-        return QStringLiteral("mileage charge");
-    case Figure::TotalRentalCharge:
-        return QStringLiteral("total rental charge");
-    case Figure::DailyRentalIncome:
-        return QStringLiteral("total daily rental income");
-    case Figure::MileageIncome:
-        return QStringLiteral("total mileage income");
-    case Figure::RentalIncome:
-        return QStringLiteral("total rental income");
-    default:
-        return {};
-    }
-}
-
 // A typed text as a message quotes it: short enough to read, on one line (the tabs and line
 // breaks of pasted cells as spaces), and unable to reorder the message's own words (its
 // direction controls dropped, the rest isolated left to right).
@@ -97,12 +78,32 @@ QString WithAPointForAFraction(const std::string& reading, const rental::NumberF
     return QString::fromStdString(withPoint);
 }
 
-QString ReadingName(Figure figure) {
-    return figure == Figure::BeginningReading ? QStringLiteral("odometer beginning reading")
-                                              : QStringLiteral("odometer ending reading");
+// clang-format off
+constexpr FigureOnScreen kFigures[] = {
+    // In the order of rental::Figure.
+    {"txtDaysRented",        "Days rented"},
+    {"txtOdometerStart",     "odometer readings"},
+    {"txtOdometerStart",     "odometer beginning reading"},
+    {"txtOdometerEnd",       "odometer ending reading"},
+    {"lblDailyCharge",       "daily charge"},
+    {"lblMileageCharge",     "mileage charge"},
+    {"lblTotalRentalCharge", "total rental charge"},
+    {nullptr,                "total daily rental income"},
+    {nullptr,                "total mileage income"},
+    {nullptr,                "total rental income"},
+};
+// clang-format on
+static_assert(std::size(kFigures) == static_cast<std::size_t>(Figure::RentalIncome) + 1);
+
+QString WordsOf(Figure figure) {
+    return QString::fromLatin1(OnScreen(figure).words);
 }
 
 } // namespace
+
+const FigureOnScreen& OnScreen(Figure figure) {
+    return kFigures[static_cast<std::size_t>(figure)];
+}
 
 QString FailureMessage(const ConversionFailure& failure, const QString& faultyText,
                        const rental::NumberFormat& format) {
@@ -118,16 +119,18 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
     case Figure::DaysRented: {
         const std::string days(rental::FigureOfCell(faultyText.toStdString()));
         if (rental::HoldsSeveralCells(days)) {
-            return QStringLiteral("Days rented \"%1\" holds two numbers. Type one number of days, "
-                                  "for example 3.")
-                .arg(Quoted(QString::fromStdString(days)));
+            return QStringLiteral("%1 \"%2\" holds two numbers. Type one number of days, for "
+                                  "example 3.")
+                .arg(WordsOf(Figure::DaysRented), Quoted(QString::fromStdString(days)));
         }
         if (overflow) {
-            return QStringLiteral("Days rented is too large a number to charge for. "
-                                  "Type the number of days, for example 3.");
+            return QStringLiteral("%1 is too large a number to charge for. Type the number of "
+                                  "days, for example 3.")
+                .arg(WordsOf(Figure::DaysRented));
         }
         QString message =
-            QStringLiteral("Days rented is not a number. Type the number of days, for example 3.");
+            QStringLiteral("%1 is not a number. Type the number of days, for example 3.")
+                .arg(WordsOf(Figure::DaysRented));
         if (ReadsWithAnotherDecimalSeparator(days)) {
             // Where it is written with this desktop's separator.
             message += QStringLiteral(" For two and a half days type 2") +
@@ -140,7 +143,7 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
         const std::string reading(rental::FigureOfCell(faultyText.toStdString()));
         const QString named =
             QStringLiteral("The %1 \"%2\"")
-                .arg(ReadingName(invoice->figure()), Quoted(QString::fromStdString(reading)));
+                .arg(WordsOf(invoice->figure()), Quoted(QString::fromStdString(reading)));
         const QString howToType =
             QStringLiteral("Type the reading in digits only, for example 12000.");
         if (rental::HoldsSeveralCells(reading)) {
@@ -158,24 +161,22 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
         }
         return message;
     }
-    case Figure::OdometerReadings:
-        return overflow ? QStringLiteral("The odometer readings are too large to work out the "
-                                         "mileage. Check the beginning and ending readings.")
-                        : QStringLiteral("The total mileage is not a number. Check the "
-                                         "beginning and ending readings, then press Calculate "
-                                         "again.");
+    case Figure::OdometerReadings: // both read: only their difference can fail
+        return QStringLiteral("The %1 are too large to work out the mileage. Check the "
+                              "beginning and ending readings.")
+            .arg(WordsOf(Figure::OdometerReadings));
     case Figure::DailyCharge:
     case Figure::MileageCharge:
     case Figure::TotalRentalCharge:
         if (overflow && invoice->step() == Step::Calculate) {
             // Beyond the range of numbers, not only of what can be recorded.
             return QStringLiteral("The figures are too large to calculate the %1. %2")
-                .arg(ChargeName(invoice->figure()), recalculate);
+                .arg(WordsOf(invoice->figure()), recalculate);
         }
         if (overflow) {
             return QStringLiteral(
                        "The %1 is too large: the largest amount that can be recorded is %2. %3")
-                .arg(ChargeName(invoice->figure()), LargestAmount(), recalculate);
+                .arg(WordsOf(invoice->figure()), LargestAmount(), recalculate);
         }
         if (faultyText.isEmpty()) {
             return QStringLiteral(
@@ -183,14 +184,14 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
         }
         return QStringLiteral("The %1 shown, \"%2\", is not an amount. Press Calculate to work "
                               "out the invoice again.")
-            .arg(ChargeName(invoice->figure()), faultyText);
+            .arg(WordsOf(invoice->figure()), faultyText);
     case Figure::DailyRentalIncome:
     case Figure::MileageIncome:
     case Figure::RentalIncome:
         return QStringLiteral("The %1 would go beyond the largest amount that can be kept (%2), "
                               "so this invoice was not recorded. Check its figures and press "
                               "Calculate again.")
-            .arg(ChargeName(invoice->figure()), LargestAmount());
+            .arg(WordsOf(invoice->figure()), LargestAmount());
     }
     return {};
 }

@@ -9,6 +9,16 @@
 
 namespace rental::windows {
 
+/// Where the customer window shows a figure of an invoice, and what the clerk calls it: the
+/// messages name it so, and a failure of a figure typed sends the clerk to its control.
+struct FigureOnScreen {
+    const char* control; ///< the object name of its field or label; nullptr where none shows it
+    const char* words;   ///< its name in the messages
+};
+
+/// The figure's row.
+const FigureOnScreen& OnScreen(rental::Figure figure);
+
 /// The message for the failure (an InvoiceFailure names its step and figure; any other is
 /// told in general words). faultyText is the text on screen of the figure at fault (empty when
 /// it is empty or unknown): an empty charge means nothing was calculated yet. format is the

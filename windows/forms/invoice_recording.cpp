@@ -47,8 +47,8 @@ QString AnnouncementOf(const PrintedLine& line, const rental::LedgerEntry& entry
                                  QString::fromStdString(entry.totalRentalIncome));
 }
 
-void RecordInvoiceInSummary(rental::RentalLedger& ledger, const InvoiceOnDisplay& invoice) {
-    frmSummaryPage& summary = frmSummaryPage::ShowSummary();
+void RecordInvoiceInSummary(frmSummaryPage& summary, rental::RentalLedger& ledger,
+                            const InvoiceOnDisplay& invoice) {
     const rental::LedgerEntry entry = ledger.RecordInvoice(
         invoice.customerName.toStdString(), invoice.carNumber.toStdString(),
         invoice.totalRentalCharge.toStdString(), invoice.dailyCharge.toStdString(),

@@ -15,6 +15,8 @@ struct LedgerEntry;
 
 namespace rental::windows {
 
+class frmSummaryPage;
+
 /// What the customer information window shows of the invoice being recorded.
 struct InvoiceOnDisplay {
     QString customerName;
@@ -38,8 +40,9 @@ PrintedLine LineOf(const rental::LedgerEntry& entry);
 /// told apart, and its totals, in the words of RecordingAnnouncement.
 QString AnnouncementOf(const PrintedLine& line, const rental::LedgerEntry& entry);
 
-/// Shows the summary, records the invoice and prints its line and totals there. Raises the
-/// ledger's ConversionFailure after the summary is shown and before anything is printed.
-void RecordInvoiceInSummary(rental::RentalLedger& ledger, const InvoiceOnDisplay& invoice);
+/// Records the invoice and prints its line and totals in the summary, which is shown. Raises
+/// the ledger's ConversionFailure before anything is printed.
+void RecordInvoiceInSummary(frmSummaryPage& summary, rental::RentalLedger& ledger,
+                            const InvoiceOnDisplay& invoice);
 
 } // namespace rental::windows

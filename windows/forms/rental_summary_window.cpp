@@ -33,15 +33,14 @@ constexpr CaptionPair SummaryCaptions[] = {
     {"Label3", "lblTotalRentalIncome"},
 };
 
-frmSummaryPage* instance = nullptr;
-
 } // namespace
 
-frmSummaryPage::frmSummaryPage() {
+frmSummaryPage::frmSummaryPage(const QWidget& beside) {
     // Screen readers get the window as a frame named by its title, not a plain panel.
     InstallAccessibleInterface<frmSummaryPage, WindowAccessible>();
-    // Laid out to fit its screen and held at its opening position.
-    const Controls controls = BuildWindow(*this, SummaryWindow, SummaryControls, SummaryCaptions);
+    // Laid out to fit its screen beside the customer window and held at its opening position.
+    const Controls controls =
+        BuildWindow(*this, SummaryWindow, SummaryControls, SummaryCaptions, &beside);
     picSummary_ = controls.Get<PrintArea>("picSummary");
     lblTotalDailyRentalIncome_ = controls.Get<FigureLabel>("lblTotalDailyRentalIncome");
     lblTotalMileageIncome_ = controls.Get<FigureLabel>("lblTotalMileageIncome");
@@ -49,43 +48,11 @@ frmSummaryPage::frmSummaryPage() {
     announcer_ = new FocusAnnouncer(*picSummary_);
 }
 
-frmSummaryPage::~frmSummaryPage() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 void frmSummaryPage::closeEvent(QCloseEvent* event) {
-    // Gone for the program from now on, though Qt deletes it only later.
-    if (instance == this) {
-        instance = nullptr;
-    }
+    // Its lines and totals are discarded; the next recording prints into it anew.
+    picSummary_->Clear();
+    SetIncomeTotals({}, {}, {});
     QWidget::closeEvent(event);
-}
-
-frmSummaryPage& frmSummaryPage::ShowSummary() {
-    if (instance == nullptr) {
-        instance = new frmSummaryPage;
-        // Closing discards the printed lines and totals; the next recording starts anew.
-        instance->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    if (instance->isMinimized()) {
-        instance->setWindowState(instance->windowState() & ~Qt::WindowMinimized);
-    }
-    instance->show();
-    // One request to the window manager per recording is enough: none when already active.
-    if (!instance->isActiveWindow()) {
-        instance->activateWindow();
-    }
-    return *instance;
-}
-
-frmSummaryPage* frmSummaryPage::Existing() {
-    return instance;
-}
-
-void frmSummaryPage::Discard() {
-    delete instance;
 }
 
 void frmSummaryPage::PrintSummaryLine(const QString& text, const QList<TextSpan>& typedSpans) {

@@ -1,9 +1,8 @@
 #pragma once
 
 // The rental summary: one printed line per recorded invoice and the three income totals.
-// It has no logic of its own; the customer information window shows and fills it. There is
-// one program-wide instance, made by the first ShowSummary() and destroyed, with its lines
-// and totals, when the user closes it.
+// It has no logic of its own; the customer information window owns it, shows it and fills it.
+// Closing it discards its lines and totals; the ledger keeps the day's totals.
 
 #include "windows/controls/print_area.h"
 
@@ -19,14 +18,9 @@ class frmSummaryPage : public QWidget {
     Q_OBJECT
 
 public:
-    /// Creates the window if there is none, shows it and makes it the active window.
-    static frmSummaryPage& ShowSummary();
-
-    /// The window, or nullptr before the first ShowSummary() and after it was closed.
-    static frmSummaryPage* Existing();
-
-    /// Destroys the window if there is one, without showing anything.
-    static void Discard();
+    /// The summary, empty, to be shown beside the window given (which it never covers where
+    /// the screen leaves room beside it).
+    explicit frmSummaryPage(const QWidget& beside);
 
     /// Prints the text, which ends with a line break, below the lines printed before.
     /// typedSpans are where the clerk's texts stand in it, in order; they are drawn isolated.
@@ -41,14 +35,10 @@ public:
     /// replaces one not yet spoken.
     void AnnounceWhenActive(const QString& message);
 
-    ~frmSummaryPage() override;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    frmSummaryPage();
-
     PrintArea* picSummary_;
     FigureLabel* lblTotalDailyRentalIncome_;
     FigureLabel* lblTotalMileageIncome_;

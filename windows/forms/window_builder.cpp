@@ -210,12 +210,12 @@ Controls BuildControls(QWidget& window, const WindowRow& windowRow,
 } // namespace
 
 Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
-                     std::span<const CaptionPair> pairs) {
+                     std::span<const CaptionPair> pairs, const QWidget* beside) {
     Controls controls = BuildControls(window, windowRow, rows, pairs);
     auto* layout = new WindowLayout(window, windowRow, rows, controls);
     const QPoint opening = OpeningPosition(window, windowRow);
     window.move(opening);
-    auto* position = new FixedWindowPosition(window, opening);
+    auto* position = new FixedWindowPosition(window, opening, beside);
     // The screen's room is known before the window is shown; the frame, before the window
     // manager announces it, as the program's last window had it (none for the first). Laid
     // out anew only where the room changes the factor: at most once more when the frame is

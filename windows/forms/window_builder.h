@@ -118,10 +118,11 @@ private:
 /// that take the focus by their tab indexes, and makes each caption the label of its paired
 /// control for assistive technology: the name of an entry field, the description of a result
 /// or total label (whose name is its figure). Then lays it out to fit its screen and holds it
-/// at its opening position (FixedWindowPosition), laid out anew whenever its room changes:
-/// smaller where the whole frame would not fit, as its table says where it does.
+/// at its opening position (FixedWindowPosition), beside the window given, laid out anew
+/// whenever its room changes: smaller where the whole frame would not fit, as its table says
+/// where it does.
 Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
-                     std::span<const CaptionPair> pairs);
+                     std::span<const CaptionPair> pairs, const QWidget* beside = nullptr);
 
 /// The opening position of the window's top-left corner in pixels for the window's DPI.
 QPoint OpeningPosition(const QWidget& window, const WindowRow& windowRow);

@@ -1,0 +1,112 @@
+#pragma once
+
+// Where a window of the program belongs, decided from what the desktop says and nothing else:
+// no window, no X11 here, so that every decision can be tried with a table of facts.
+//
+// The place is the opening position, moved just as far as needed for the whole window, frame
+// included, to fit the available area of its screen; where it fits, it stands. A window kept
+// beside another of the program's windows (the summary beside the customer window) is fitted
+// into the part of the area beside that window, laid out smaller where it must be, so that
+// the other never covers what it shows. Everything
+// is counted in the screen's device pixels, where the window manager's frame and work area are
+// whole numbers: Qt places and sizes a window in logical pixels and rounds each to device
+// pixels (device = origin + round((logical - origin) * ratio)), and at a scale such as 1.5 or 2
+// not every device pixel can be reached.
+//
+// A window opens at its place, at the size the program laid it out at, every time it is shown.
+// A moved window goes back to its place once the move has ended, but:
+//   - in a maximized, minimized or full-screen state nothing is done;
+//   - back in the normal state from one of those, it returns to its place and to the size it
+//     had before;
+//   - a window the user resized keeps its new size and position (a size within one of Qt's
+//     resize steps of the one the program asked for is the program's own, rounded by the
+//     window manager);
+//   - a window manager that undoes a put-back at once refuses it; after a few refusals in a row
+//     the window stays where the window manager wants it, so that the two never fight.
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <cstdint>
+#include <optional>
+
+namespace rental::windows {
+
+/// A screen as the desktop has it, in its device pixels, and how Qt's logical pixels map to
+/// them there.
+struct DeviceFrame {
+    QRect available; ///< the screen's area that no panel covers
+    QMargins frame;  ///< the window manager's frame around a client area
+    qreal ratio = 1; ///< device pixels per logical pixel
+    QPoint origin;   ///< the screen's top-left corner, the same in both units
+};
+
+/// What the desktop says of one window at one moment.
+struct PlacementFacts {
+    DeviceFrame screen;
+    /// The frame of the program's window this one is kept beside, in device pixels; none
+    /// where it has none, or where its place is unknown.
+    std::optional<QRect> beside;
+    QPoint logicalCorner;               ///< the client area's top-left corner as Qt has it
+    QSize logicalSize;                  ///< the client area's size as Qt has it
+    QSize clientSize;                   ///< the client area's size in device pixels
+    std::optional<QPoint> deviceCorner; ///< the client's corner on the X server, once mapped
+    bool normalState = true;            ///< neither maximized, minimized nor full screen
+    bool buttonHeld = false;            ///< a mouse button is down: a drag may go on
+};
+
+/// What a window's placement keeps from one change to the next.
+struct PlacementMemory {
+    QSize askedSize;  ///< the client size the program laid the window out at
+    QSize normalSize; ///< the client size in the normal state, as last settled
+    bool leftNormalState = false;
+    int refusedPutBacks = 0;                 ///< put-backs undone at once, in a row
+    std::optional<std::int64_t> lastPutBack; ///< when, in milliseconds of a steady clock
+};
+
+/// What to do with a window: resize it, move its client area's corner (both logical), wait
+/// for a drag to end, or nothing.
+struct Placement {
+    std::optional<QSize> resizeTo;
+    std::optional<QPoint> moveTo;
+    bool waitForDrag = false;
+    PlacementMemory memory; ///< what to keep for the next change
+};
+
+/// The device coordinate Qt gives a logical one on a screen whose top-left has this coordinate.
+int DeviceCoordinate(int logical, int origin, qreal ratio);
+
+/// The device length Qt gives a logical one.
+int DeviceLength(int logical, qreal ratio);
+
+/// The largest logical length whose device length is at most deviceLength (0 when none is).
+int LargestLogicalLength(int deviceLength, qreal ratio);
+
+/// The part of the screen's available area a window kept beside another may use: right of it,
+/// where anything is left there, so that the other's frame covers no more than the window's own
+/// left border; the whole area otherwise.
+QRect AreaBeside(const DeviceFrame& screen, const std::optional<QRect>& beside);
+
+/// The largest logical client size whose whole frame fits the area the facts leave the window,
+/// leaving the play that Qt's rounding needs to reach a position where it does (one device
+/// pixel at a scale of 2 or 1.5, none at 1). Empty when the area is unknown.
+QSize ClientRoom(const PlacementFacts& facts);
+
+/// The logical position of the client area's corner that puts the frame nearest to
+/// openingFrame (the logical place of the frame's corner) with the whole frame inside the area
+/// the facts leave the window, for a client of clientSize device pixels; where no position
+/// fits, the one that keeps the title bar's corner inside.
+QPoint FittedClientPosition(const PlacementFacts& facts, QPoint openingFrame, QSize clientSize);
+
+/// What to do as the window is shown, the first time or again after it was closed: it opens at
+/// its place, at the size the program laid it out at.
+Placement PlaceOnShow(const PlacementFacts& facts, const PlacementMemory& memory,
+                      QPoint openingFrame);
+
+/// What to do once the window's changes have settled (see the rules above); now is the
+/// present moment in milliseconds of the clock of PlacementMemory::lastPutBack.
+Placement PlaceOnSettle(const PlacementFacts& facts, const PlacementMemory& memory,
+                        QPoint openingFrame, std::int64_t now);
+
+} // namespace rental::windows
