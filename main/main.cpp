@@ -4,6 +4,7 @@
 #include "windows/controls/fonts.h"
 #include "windows/desktop/platform_choice.h"
 #include "windows/desktop/program_icon.h"
+#include "windows/desktop/screen_reader.h"
 #include "windows/desktop/single_counter.h"
 #include "windows/forms/customer_information_window.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     const LaunchToken launch = LaunchToken::FromEnvironment(); // before Qt takes it
+    KeepOtherAccessibilityBridgesOut();
     QApplication application(argc, argv);
     // Ties the windows to the installed desktop file: its name and icon in the task switcher.
     QGuiApplication::setDesktopFileName(QStringLiteral(RENTAL_APPLICATION_ID));

@@ -20,6 +20,12 @@ const QString ObjectPathPrefix = QStringLiteral("/org/a11y/atspi/accessible/");
 
 } // namespace
 
+void KeepOtherAccessibilityBridgesOut() {
+    // GTK's bridge (at-spi2-atk) stays out where NO_AT_BRIDGE is 1; Qt's does not read it. No
+    // thread runs yet, and the program starts no other.
+    qputenv("NO_AT_BRIDGE", "1");
+}
+
 void AnnounceToScreenReaders(QWidget& focused, const QString& message) {
     if (!QAccessible::isActive()) {
         return;

@@ -17,6 +17,12 @@ class QWidget;
 
 namespace rental::windows {
 
+/// Keeps the accessibility bridge of any other toolkit out of the program, so that screen
+/// readers find the counter once, as Qt's bridge registers it: Qt's GTK platform theme, which
+/// Qt's packages recommend and GNOME sessions choose, loads GTK, whose bridge would register
+/// the process a second time, an empty twin. Call it before the QApplication exists.
+void KeepOtherAccessibilityBridgesOut();
+
 /// Has screen readers speak the message as news from the focused widget; nothing when no
 /// screen reader listens. A message equal to the last one is still spoken.
 void AnnounceToScreenReaders(QWidget& focused, const QString& message);

@@ -89,6 +89,23 @@ class Heard:
         self.text = event.any_data if isinstance(event.any_data, str) else None
 
 
+def applications_of(pid):
+    """The applications of the process on the accessibility bus (a toolkit's bridge may
+    register one of its own beside Qt's)."""
+    return [app for app in pyatspi.Registry.getDesktop(0)
+            if app is not None and app.get_process_id() == pid]
+
+
+def program_application(pid):
+    """The process's application that holds the counter's windows, by its windows rather than
+    by the first match; None until there is one."""
+    for app in applications_of(pid):
+        if any(w is not None and w.getRole() == pyatspi.ROLE_FRAME
+               and w.name in (CUSTOMER, SUMMARY) for w in app):
+            return app
+    return None
+
+
 class Program:
     """The program started on the accessibility bus, and everything heard from it since.
 
@@ -116,10 +133,7 @@ class Program:
             pass  # its source is gone already
 
     def _find_app(self):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == self.process.pid:
-                return app
-        return None
+        return program_application(self.process.pid)
 
     def end(self):
         """Ends the program if it still runs (after a failure)."""

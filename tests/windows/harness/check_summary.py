@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A check for the shell scripts of the desktop tests, which drive the program by the keyboard:
-the running program's rental summary, read through the accessibility bus as a screen reader
-reads it, shows the line and the totals of Ann's rental (expected.ANN) and nothing else.
+the running program is on the accessibility bus once, and its rental summary, read through the
+accessibility bus as a screen reader reads it, shows the line and the totals of Ann's rental
+(expected.ANN) and nothing else.
 
     check_summary.py PID
 
@@ -11,16 +12,10 @@ the test's record; the status is the verdict."""
 import sys
 
 import pyatspi
-from atspi_driver import Failure, shared_checks, text_of, wait_for
+from atspi_driver import (Failure, applications_of, program_application, shared_checks, text_of,
+                          wait_for)
 from expected import ANN, PRINT_AREA, SUMMARY, TOTALS
 from gi.repository import GLib
-
-
-def application(pid):
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
 
 
 def summary_window(app):
@@ -35,9 +30,13 @@ def main(pid):
     checks = shared_checks()
     try:
         app = wait_for(f"the program (process {pid}) on the accessibility bus",
-                       lambda: application(pid))
+                       lambda: program_application(pid))
         summary = wait_for("the rental summary on the accessibility bus",
                            lambda: summary_window(app))
+        # Qt's bridge registers the counter; no toolkit it loads (GTK, through Qt's GTK
+        # platform theme) registers an empty twin beside it.
+        checks.equal("the counter is on the accessibility bus once",
+                     [a.name for a in applications_of(pid)], [app.name])
         area = wait_for("the summary's print area",
                         lambda: pyatspi.findDescendant(summary, lambda o: o.name == PRINT_AREA))
         totals = [
