@@ -1,5 +1,7 @@
 #include "arith/number_format.h"
 
+#include "arith/digits.h"
+
 #include <climits>
 #include <langinfo.h>
 #include <locale.h>
@@ -10,43 +12,65 @@ namespace {
 // The group sizes of a locale's grouping string: one byte per group, from the decimal
 // separator leftwards, the last repeating; CHAR_MAX (or a negative byte) ends grouping. An
 // empty string or a first size of 0 is no grouping at all.
-std::vector<unsigned> GroupSizesOf(const char* grouping) {
+std::vector<unsigned> GroupSizesOf(std::string_view grouping) {
     std::vector<unsigned> sizes;
-    for (const char* size = grouping; *size != '\0'; ++size) {
-        if (*size == CHAR_MAX || *size < 0) {
+    for (const char size : grouping) {
+        if (size == CHAR_MAX || size < 0) {
             sizes.push_back(0);
             break;
         }
-        sizes.push_back(static_cast<unsigned>(*size));
+        sizes.push_back(static_cast<unsigned>(size));
     }
     return sizes;
 }
 
+// Whether a separator is one well-formed character that no number is read with.
+bool IsSeparator(std::string_view separator, bool blankAllowed) {
+    if (separator.empty()) {
+        return false;
+    }
+    const detail::CodePoint character = detail::DecodeAt(separator, 0);
+    if (character.length != separator.size()) {
+        return false; // malformed, or more than one character
+    }
+    const char32_t c = character.value;
+    const bool blank = c == U' ' || c == U'\t' || c == U'\n' || c == U'\r';
+    return c >= U' ' && c != 0x7F && (blankAllowed || !blank) && c != U'+' && c != U'-' &&
+           c != U'\u2212' && c != U'e' && c != U'E' &&
+           detail::DigitValueOf(c) == detail::digit_table::kNoDigit;
+}
+
 } // namespace
 
-// Read through a locale object of our own, so that the process's locale stays as it is.
-NumberFormat NumberFormatOfLocale(const char* localeName) {
+NumberFormat NumberFormatOf(std::string_view decimalSeparator, std::string_view groupSeparator,
+                            std::string_view grouping) {
     NumberFormat format;
-    locale_t numeric = newlocale(LC_NUMERIC_MASK, localeName, static_cast<locale_t>(nullptr));
-    if (numeric == static_cast<locale_t>(nullptr)) {
-        return format; // an unknown locale name: keep "." and "," in threes
+    if (IsSeparator(decimalSeparator, false)) {
+        format.decimalSeparator = decimalSeparator;
     }
-    const std::string decimal = nl_langinfo_l(RADIXCHAR, numeric);
-    const std::string group = nl_langinfo_l(THOUSEP, numeric);
-    const std::vector<unsigned> sizes = GroupSizesOf(nl_langinfo_l(GROUPING, numeric));
-    freelocale(numeric);
-
-    if (!decimal.empty()) {
-        format.decimalSeparator = decimal;
-    }
-    if (!group.empty() && group != format.decimalSeparator && !sizes.empty() && sizes[0] != 0) {
-        format.groupSeparator = group;
+    const std::vector<unsigned> sizes = GroupSizesOf(grouping);
+    if (IsSeparator(groupSeparator, true) && groupSeparator != format.decimalSeparator &&
+        !sizes.empty() && sizes[0] != 0) {
+        format.groupSeparator = groupSeparator;
         format.groupSizes = sizes;
     } else {
         // The locale groups nothing (the C locale): the grouping that goes with its separator,
         // in threes.
         format.groupSeparator.assign(1, format.decimalSeparator == "," ? '.' : ',');
     }
+    return format;
+}
+
+// Read through a locale object of our own, so that the process's locale stays as it is.
+NumberFormat NumberFormatOfLocale(const char* localeName) {
+    locale_t numeric = newlocale(LC_NUMERIC_MASK, localeName, static_cast<locale_t>(nullptr));
+    if (numeric == static_cast<locale_t>(nullptr)) {
+        return {}; // an unknown locale name: "." and "," in threes
+    }
+    const NumberFormat format =
+        NumberFormatOf(nl_langinfo_l(RADIXCHAR, numeric), nl_langinfo_l(THOUSEP, numeric),
+                       nl_langinfo_l(GROUPING, numeric));
+    freelocale(numeric);
     return format;
 }
 

@@ -3,6 +3,7 @@
 // The separators that numbers are read and written with, and where the user's come from.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rental {
@@ -18,6 +19,15 @@ struct NumberFormat {
     /// groups before it form one group of any length.
     std::vector<unsigned> groupSizes = {3};
 };
+
+/// The format of a locale's numeric data as the C library gives it (its decimal separator,
+/// group separator and grouping string). Data a locale should not hold counts as absent: a
+/// separator that is not one well-formed character, or that a number could be read with (a
+/// digit, a sign, an exponent letter, a control character; for the decimal separator a blank
+/// too) gives the C locale's; a group separator like the decimal one, a grouping of 0 or
+/// CHAR_MAX groups nothing.
+NumberFormat NumberFormatOf(std::string_view decimalSeparator, std::string_view groupSeparator,
+                            std::string_view grouping);
 
 /// The separators and grouping of the numeric locale with this name ("" for the one the
 /// environment names through LC_ALL, LC_NUMERIC, LANG). Where the locale groups nothing (the C

@@ -16,7 +16,9 @@ int main(int argc, char* argv[]) {
     if (!ChoosePlatform()) { // before Qt picks its platform, which aborts without one
         return 1;
     }
-    const LaunchToken launch = LaunchToken::FromEnvironment(); // before Qt takes it
+    // What Qt would take from the environment, checked before it does.
+    const LaunchToken launch = LaunchToken::FromEnvironment();
+    DropScaleFactorOutOfRange();
     KeepOtherAccessibilityBridgesOut();
     QApplication application(argc, argv);
     // Ties the windows to the installed desktop file: its name and icon in the task switcher.

@@ -1,6 +1,7 @@
 #include "formats.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -342,6 +343,47 @@ TEST(NumberFormatOfLocale, ReadsTheLocalesSeparators) {
         EXPECT_EQ(format.decimalSeparator, c.expected.decimalSeparator) << c.locale;
         EXPECT_EQ(format.groupSeparator, c.expected.groupSeparator) << c.locale;
         EXPECT_EQ(format.groupSizes, c.expected.groupSizes) << c.locale;
+    }
+}
+
+// A locale's numeric data is the C library's, which any locale installed may give: what a
+// locale should not hold counts as absent, so that no number is read with it.
+TEST(NumberFormatOf, TakesOnlySeparatorsNoNumberIsReadWith) {
+    struct Case {
+        const char* name;
+        std::string decimal, group, grouping;
+        NumberFormat expected;
+    };
+    const std::string charMax(1, CHAR_MAX);
+    // clang-format off
+    const Case cases[] = {
+        {"German",                         ",", ".",  "\3\3", {",", ".", {3, 3}}},
+        {"Indian",                         ".", ",",  "\3\2", {".", ",", {3, 2}}},
+        {"French, a narrow space",         ",", "\u202F", "\3", {",", "\u202F", {3}}},
+        {"a plain space groups",           ",", " ",  "\3",    {",", " ", {3}}},
+        {"grouping ends at CHAR_MAX",      ".", ",",  "\3" + charMax, {".", ",", {3, 0}}},
+        {"a grouping of CHAR_MAX alone",   ".", ",",  charMax,  {".", ",", {3}}},
+        {"no grouping",                    ",", ".",  "",       {",", ".", {3}}},
+        {"an empty decimal separator",     "",  ",",  "\3",    {".", ",", {3}}},
+        {"an empty group separator",       ",", "",   "\3",    {",", ".", {3}}},
+        {"one character for both",         ",", ",",  "\3",    {",", ".", {3}}},
+        {"a digit for the point",          "5", ",",  "\3",    {".", ",", {3}}},
+        {"another script's digit",         "\u0665", ",", "\3", {".", ",", {3}}},
+        {"a digit for the groups",         ".", "0",  "\3",    {".", ",", {3}}},
+        {"a minus for the point",          "-", ",",  "\3",    {".", ",", {3}}},
+        {"an exponent letter for groups",  ".", "e",  "\3",    {".", ",", {3}}},
+        {"a blank for the point",          " ", ",",  "\3",    {".", ",", {3}}},
+        {"a line break for the groups",    ".", "\n", "\3",    {".", ",", {3}}},
+        {"two characters",                 ",,", ".", "\3",    {".", ",", {3}}},
+        {"malformed UTF-8",                "\xC3", ".", "\3",  {".", ",", {3}}},
+        {"a control character",            "\x01", ".", "\3",  {".", ",", {3}}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const NumberFormat format = NumberFormatOf(c.decimal, c.group, c.grouping);
+        EXPECT_EQ(format.decimalSeparator, c.expected.decimalSeparator) << c.name;
+        EXPECT_EQ(format.groupSeparator, c.expected.groupSeparator) << c.name;
+        EXPECT_EQ(format.groupSizes, c.expected.groupSizes) << c.name;
     }
 }
 

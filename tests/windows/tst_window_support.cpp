@@ -137,6 +137,32 @@ private slots:
         QCOMPARE(chosenPlatform.value_or("none"), platform);
     }
 
+    // A scale factor no desktop sets counts as none.
+    void scaleFactorInRange_data() {
+        QTest::addColumn<QByteArray>("factor");
+        QTest::addColumn<bool>("inRange");
+        // clang-format off
+        QTest::newRow("1")             << QByteArray("1")     << true;
+        QTest::newRow("1.5")           << QByteArray("1.5")   << true;
+        QTest::newRow("2")             << QByteArray("2")     << true;
+        QTest::newRow("the smallest")  << QByteArray("0.5")   << true;
+        QTest::newRow("the largest")   << QByteArray("8")     << true;
+        QTest::newRow("0")             << QByteArray("0")     << false;
+        QTest::newRow("-1")            << QByteArray("-1")    << false;
+        QTest::newRow("1000")          << QByteArray("1000")  << false;
+        QTest::newRow("abc")           << QByteArray("abc")   << false;
+        QTest::newRow("empty")         << QByteArray()        << false;
+        QTest::newRow("nan")           << QByteArray("nan")   << false;
+        QTest::newRow("inf")           << QByteArray("inf")   << false;
+        QTest::newRow("a comma")       << QByteArray("1,5")   << false;
+        QTest::newRow("beyond double") << QByteArray("1e999") << false;
+        // clang-format on
+    }
+    void scaleFactorInRange() {
+        QFETCH(QByteArray, factor);
+        QTEST(ScaleFactorInRange(factor), "inRange");
+    }
+
     void noDisplayMessageNamesWhatWasLookedFor() {
         QCOMPARE(NoDisplayMessage({{}, {}, {}, false, false}),
                  "rental-counter: no display to show the windows on (DISPLAY is not set, "

@@ -120,14 +120,8 @@ check_window_holds "customer window" "$customer" "10 59 422 462"
 # Ann's rental, typed by the tab order from the name field, then Calculate and Clear.
 summary=$(record_ann "$customer") || give_up "the rental summary did not open"
 check_eventually "summary window is active after Clear" "$summary" xdotool getactivewindow
-# The summary's line and totals, as a screen reader reads them; a reader that breaks off
-# without saying why fails too.
-failed_before=$(checks_count FAIL)
-PYTHONPATH=$runner_dir/harness:$runner_dir /usr/bin/python3 -u \
-    "$runner_dir/harness/check_summary.py" "$program_pid"
-reader_status=$?
-((reader_status == 0 || $(checks_count FAIL) > failed_before)) ||
-    fail "check_summary.py ended with status $reader_status"
+# The summary's line and totals, as a screen reader reads them.
+check_ann_summary
 check_window_holds "summary window" "$summary" "440 173 343 259"
 
 exit_by_keyboard "$customer"

@@ -83,6 +83,19 @@ Displays DisplaysOfEnvironment() {
     return displays;
 }
 
+bool ScaleFactorInRange(const QByteArray& factor) {
+    bool number = false;
+    const double value = factor.toDouble(&number); // never a NaN or an infinity where number
+    return number && value >= 0.5 && value <= 8;
+}
+
+void DropScaleFactorOutOfRange() {
+    constexpr const char* variable = "QT_SCALE_FACTOR";
+    if (qEnvironmentVariableIsSet(variable) && !ScaleFactorInRange(qgetenv(variable))) {
+        qunsetenv(variable);
+    }
+}
+
 bool ChoosePlatform() {
     const Displays displays = DisplaysOfEnvironment();
     const std::optional<QByteArray> platform = PlatformFor(displays);

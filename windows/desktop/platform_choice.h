@@ -37,4 +37,12 @@ Displays DisplaysOfEnvironment();
 /// where no display answers.
 bool ChoosePlatform();
 
+/// Whether a scale factor asked of Qt (QT_SCALE_FACTOR) is one a desktop sets: a number from
+/// 0.5 (an 8-point text still 4 points high) to 8 (twice what GNOME and Plasma offer).
+bool ScaleFactorInRange(const QByteArray& factor);
+
+/// Takes QT_SCALE_FACTOR out of the environment before Qt reads it, where it is set out of
+/// range: 0 or less showed no window at all, 1000 one larger than any screen, off it.
+void DropScaleFactorOutOfRange();
+
 } // namespace rental::windows

@@ -123,6 +123,19 @@ record_ann() { # customer window
     wait_for_window "Rental summary"
 }
 
+# Reads the latest program's rental summary through the accessibility bus as a screen reader
+# does (check_summary.py, with accessibility on): the counter on the bus once, Ann's line and
+# totals. A reader that breaks off without saying why fails too.
+check_ann_summary() {
+    local failed_before reader_status
+    failed_before=$(checks_count FAIL)
+    PYTHONPATH=$runner_dir/harness:$runner_dir /usr/bin/python3 -u \
+        "$runner_dir/harness/check_summary.py" "$program_pid"
+    reader_status=$?
+    ((reader_status == 0 || $(checks_count FAIL) > failed_before)) ||
+        fail "check_summary.py ended with status $reader_status"
+}
+
 # Back in the customer window (the argument), whose focus Clear left in the name field, tabs
 # to Exit, the last tab stop before it, presses it and checks that the program ends with 0.
 exit_by_keyboard() { # customer window
