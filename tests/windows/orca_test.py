@@ -30,6 +30,7 @@ from expected import (
     DAYS_NOT_A_NUMBER,
     FIELDS,
     PRINT_AREA,
+    RESULTS,
     SUMMARY,
 )
 
@@ -219,9 +220,11 @@ def blind_clerk(walk, ann=ANN, bob=BOB):
     walk.step("Calculate", [SPACE], say=[ann.calculated()])
 
     # Letters for the days: the alert, then back in the field with its text to type over.
+    # Typing empties the four figures, which belong to other days now, without a word of them.
     walk.step("back to days rented", [BACK, BACK, BACK], say=[TAB_STOPS[3], selected(days)])
     walk.step("letters for the days, Calculate",
-              [type_text("abc"), TAB, TAB, TAB, SPACE], say=[DAYS_NOT_A_NUMBER])
+              [type_text("abc"), TAB, TAB, TAB, SPACE], say=[DAYS_NOT_A_NUMBER],
+              never=[*ann.results, *(caption for _, caption in RESULTS)])
     walk.step("close the message", [SPACE], say=[TAB_STOPS[3], selected("abc")])
     walk.step("the days fixed, Calculate", [type_text(days), TAB, TAB, TAB, SPACE],
               say=[ann.calculated()])

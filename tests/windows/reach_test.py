@@ -10,90 +10,14 @@ as they are, their frames end inside the screen to the last pixel. Run by
 Where the controls are comes from the accessibility bus, in Qt's logical pixels, mapped onto
 the screen through the customer window's client area as the X server has it."""
 
-import subprocess
 import sys
 
 import pyatspi
 
-from atspi_driver import Failure, drive, shared_checks, wait_for, x_windows
-from checks import WAIT_SECONDS
+from atspi_driver import drive, shared_checks, wait_for, x_windows
 from expected import ANN, CUSTOMER, FIELDS, RESULTS, SUMMARY, TOTALS
-
-
-def output_of(*command):
-    return subprocess.run(
-        command, capture_output=True, text=True, timeout=WAIT_SECONDS, check=True
-    ).stdout
-
-
-def work_area():
-    """The screen's area that no panel covers (x, y, width, height), in device pixels."""
-    line = output_of("xprop", "-root", "_NET_WORKAREA")
-    if "=" not in line:
-        width, height = output_of("xdpyinfo").split("dimensions:")[1].split()[0].split("x")
-        return (0, 0, int(width), int(height))
-    return tuple(int(value) for value in line.split("=")[1].split(",")[:4])
-
-
-def xwininfo_numbers(xid):
-    info = output_of("xwininfo", "-id", xid)
-    numbers = {}
-    for line in info.splitlines():
-        key, _, value = line.strip().partition(":")
-        if value.strip().lstrip("-").isdigit():
-            numbers[key] = int(value)
-    return numbers
-
-
-def client_rect(xid):
-    """The window's client area as the X server has it (x, y, width, height)."""
-    info = xwininfo_numbers(xid)
-    return (info["Absolute upper-left X"], info["Absolute upper-left Y"], info["Width"],
-            info["Height"])
-
-
-def frame_rect(xid):
-    """The window's whole frame (x, y, width, height), from the frame the window manager
-    announces; Failure where it announces none."""
-    line = output_of("xprop", "-id", xid, "_NET_FRAME_EXTENTS")
-    if "=" not in line:
-        raise Failure("the window manager announces no frame extents (_NET_FRAME_EXTENTS)")
-    left, right, top, bottom = (int(value) for value in line.split("=")[1].split(","))
-    x, y, width, height = client_rect(xid)
-    return (x - left, y - top, width + left + right, height + top + bottom)
-
-
-def inside(rect, area):
-    x, y, width, height = rect
-    ax, ay, awidth, aheight = area
-    return x >= ax and y >= ay and x + width <= ax + awidth and y + height <= ay + aheight
-
-
-def describe(rect):
-    x, y, width, height = rect
-    return f"{width}x{height} at {x},{y} (to {x + width - 1},{y + height - 1})"
-
-
-def whole_frame_inside(xid, area):
-    """'inside', or where the frame is."""
-    frame = frame_rect(xid)
-    return "inside" if inside(frame, area) else f"outside: {describe(frame)}"
-
-
-def on_screen(window, xid, accessible):
-    """Where the control is drawn on the screen, in device pixels: its logical rectangle as
-    the accessibility bus gives it, mapped through the window's client area."""
-    logical_window = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    logical = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    x, y, width, height = client_rect(xid)
-    across = width / logical_window.width
-    down = height / logical_window.height
-    return (
-        x + round((logical.x - logical_window.x) * across),
-        y + round((logical.y - logical_window.y) * down),
-        round(logical.width * across),
-        round(logical.height * down),
-    )
+from x_screen import (client_rect, describe, frame_rect, inside, on_screen, output_of,
+                      whole_frame_inside, work_area)
 
 
 def pointer():
@@ -167,6 +91,12 @@ def at_twice_the_scale(reader, checks):
     checks.eventually("summary window: its whole frame inside the available area",
                       lambda: whole_frame_inside(summary_id, area), "inside")
     print(f"summary window: frame {describe(frame_rect(summary_id))}")
+    # Beside the customer window, which covers none of what it shows.
+    customer_frame = frame_rect(customer_id)
+    summary_client = client_rect(summary_id)
+    covered = customer_frame[0] + customer_frame[2] - summary_client[0]
+    checks.equal("summary window: the customer window covers none of it",
+                 f"{covered} pixels covered" if covered > 0 else "none", "none")
     figures_drawn_inside(checks, reader, summary, summary_id, TOTALS, area)
 
     click(checks, "Exit", customer, customer_id, reader.button(customer, "Exit"), area)

@@ -4,7 +4,11 @@
 #include "windows/controls/figure_label_accessible.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QStyle>
 
@@ -36,6 +40,20 @@ void FigureLabel::paintEvent(QPaintEvent* event) {
 void FigureLabel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
     UpdateToolTip();
+}
+
+void FigureLabel::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    QAction* copy = menu.addAction(tr("&Copy"), this, [this] {
+        QGuiApplication::clipboard()->setText(hasSelectedText() ? selectedText() : text());
+    });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(!text().isEmpty());
+    QAction* all = menu.addAction(tr("Select All"), this,
+                                  [this] { setSelection(0, static_cast<int>(text().size())); });
+    all->setShortcut(QKeySequence::SelectAll);
+    all->setEnabled(!text().isEmpty());
+    menu.exec(event->globalPos());
 }
 
 void FigureLabel::UpdateToolTip() {
