@@ -1,14 +1,18 @@
 # The project's two commands: `make run` starts the program, `make test` runs every test.
 # Both install what is missing first: `make run` what building and running the program needs
-# (packages-run.txt), everything else what the tests add as well (packages-test.txt).
+# (packages-run.txt), `make package` and `make install` what building the Debian package adds
+# (packages-package.txt), everything else what the tests add as well (packages-test.txt).
 
-.PHONY: deps deps-run build run test test-dev test-sanitizers test-fuzz package test-package bench screenshots format
+.PHONY: deps deps-run deps-package build run test test-dev test-sanitizers test-fuzz package install test-package bench screenshots format
 
 deps:
 	./scripts/install-deps.sh
 
 deps-run:
 	./scripts/install-deps.sh run
+
+deps-package:
+	./scripts/install-deps.sh package
 
 # Everything: the program, the tests, the tools.
 build: deps
@@ -40,7 +44,7 @@ test-fuzz: deps
 	./scripts/run-fuzz.sh
 
 # The Debian package, hardened, as the one .deb in dist/.
-package: deps
+package: deps-package
 	cmake --preset package
 	cmake --build --preset package
 	rm -f build/package/*.deb dist/*.deb
@@ -48,8 +52,12 @@ package: deps
 	mkdir -p dist
 	mv build/package/*.deb dist/
 
+# The package installed with apt, as root or through sudo.
+install: package
+	./scripts/install-package.sh
+
 # The installed files and the package: lintian, dpkg -i, start from the menu entry, dpkg -r.
-test-package: package
+test-package: deps package
 	ctest --preset package
 
 bench: deps

@@ -77,7 +77,10 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" ENVIRONMENT FILES
     check "the manual page shows its $section" "$(grep -c "^$section\$" "$prefix/manual.txt")" 1
 done
 check "the manual page tells how to type a reading" \
-    "$(tr -s ' \n' '  ' <"$prefix/manual.txt" | grep -c "Type 12000, not 12,000 or 12.000.")" 1
+    "$(tr -s ' \n' '  ' <"$prefix/manual.txt" |
+        grep -c "Type 12000, not 12,000; where the locale groups digits with a point, not 12.000 either.")" 1
+check "the manual page writes the rates as the window does" \
+    "$(tr -s ' \n' '  ' <"$prefix/manual.txt" | grep -c 'daily charge (\$39 per day).*(\$0.35 per mile)')" 1
 zcat "$prefix/usr/share/doc/rental-counter/changelog.gz" >"$prefix/changelog"
 check "the changelog's latest version is the project's" \
     "$(dpkg-parsechangelog -l "$prefix/changelog" -S Version 2>&1)" "$version"
