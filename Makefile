@@ -31,7 +31,8 @@ test: deps test-dev test-sanitizers test-fuzz test-package
 test-dev: build
 	ctest --preset dev
 
-# The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The unit and window tests, and the desktop tests labelled sanitized, once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitizers: deps
 	cmake --preset asan
 	cmake --build --preset asan

@@ -175,7 +175,6 @@ private slots:
         PrintAreaFixture fixture;
         fixture.area->Print(text);
         QCOMPARE(fixture.area->VisibleLines(), lines);
-        QCOMPARE(fixture.area->PrintedLineCount(), lines.size());
     }
 
     void firstLineAtTopLeftNextOneLineLower() {
@@ -226,8 +225,11 @@ private slots:
         for (int i = capacity; i < capacity + 1000; ++i) {
             fixture.area->Print(QStringLiteral("line %1\n").arg(i));
         }
-        QCOMPARE(fixture.area->PrintedLineCount(), capacity + 1000);
         QCOMPARE(fixture.area->VisibleLines().size(), capacity);
+        // Screen readers get the kept lines alone.
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(fixture.area)->textInterface()->characterCount(),
+            int(fixture.area->VisibleTextSize()));
         QCOMPARE(fixture.area->VisibleLines().last(), QStringLiteral("line %1").arg(capacity - 1));
         QCOMPARE(fixture.image(), full);
         // The last kept line starts inside the area.
@@ -487,8 +489,8 @@ private slots:
         PrintAreaFixture fixture;
         fixture.area->Print(SummaryLine(name, car), TypedSpans(name, car));
         const QFont font = fixture.area->font();
-        const QList<PlacedGlyph> drawn =
-            GlyphsLeftToRight(fixture.area->DrawnLines().first(), font);
+        const QList<PlacedGlyph> drawn = GlyphsLeftToRight(
+            DrawnLineText(fixture.area->VisibleLines().first(), TypedSpans(name, car)), font);
         const QList<PlacedGlyph> inline_ =
             GlyphsLeftToRight(fixture.area->VisibleLines().first(), font);
         QCOMPARE(drawn.size(), inline_.size());
@@ -520,7 +522,8 @@ private slots:
         PrintAreaFixture fixture;
         fixture.area->Print(SummaryLine(hugeName, "7"), TypedSpans(hugeName, "7"));
         QCOMPARE(fixture.image(), DrawnSummaryLine(shownPart, "7"));
-        QVERIFY(fixture.area->DrawnLines().first().size() <= DrawnPartLimit + 100);
+        QVERIFY(DrawnLineText(SummaryLine(hugeName, "7"), TypedSpans(hugeName, "7")).size() <=
+                DrawnPartLimit + 100);
 
         const QString line = SummaryLine(hugeName, "7");
         QAccessibleTextInterface* text =

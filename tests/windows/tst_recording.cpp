@@ -82,8 +82,8 @@ private slots:
         const SummaryView after = ViewOfSummary();
         QCOMPARE(after.lines, before.lines);
         QCOMPARE(after.totals, recordFirst ? before.totals : QStringList(3));
-        QCOMPARE(Child<PrintArea>(*ShownSummary(), "picSummary")->PrintedLineCount(),
-                 before.lines.size());
+        QCOMPARE(Child<PrintArea>(*ShownSummary(), "picSummary")->VisibleText(),
+                 before.lines.isEmpty() ? QString() : before.lines.join('\n') + '\n');
         QCOMPARE(customer.fields(), (QStringList{"Cy", "3 Mill Lane", "5", "4", "10", "20"}));
         QCOMPARE(customer.results(), QStringList(4));
 

@@ -44,9 +44,9 @@ QScreen* ScreenNamed(const QString& name) {
            qPrintable(name));
 }
 
+// The factor the window is laid out at, as its font shows it: every font shrinks by it.
 double ShrinkOf(const QWidget& window) {
-    const auto* layout = window.findChild<WindowLayout*>();
-    return layout != nullptr ? layout->Shrink() : -1;
+    return window.font().pointSizeF() / ControlFont().pointSizeF();
 }
 
 // The window laid out as its table says: the layout it had where it fits.

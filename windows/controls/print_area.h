@@ -35,12 +35,6 @@ public:
     /// The printed lines that lie at least partly inside the area, top to bottom.
     const QStringList& VisibleLines() const { return visibleLines_; }
 
-    /// The visible lines as the area draws them (typed parts isolated, long parts cut).
-    const QStringList& DrawnLines() const { return drawnLines_; }
-
-    /// How many lines have been printed, seen or not.
-    qsizetype PrintedLineCount() const { return printedLineCount_; }
-
     /// How many lines fit, counting one cut by the bottom edge.
     int LineCapacity() const;
 

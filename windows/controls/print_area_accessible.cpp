@@ -111,14 +111,7 @@ int PrintAreaAccessible::offsetAtPoint(const QPoint& point) const {
 }
 
 QString PrintAreaAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-    // One run over the whole text; none at an offset outside it.
-    const int count = characterCount();
-    if (!IsTextOffset(offset, count)) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    *startOffset = 0;
-    *endOffset = count;
+    OneRunOfAttributes(offset, characterCount(), startOffset, endOffset);
     return {};
 }
 

@@ -146,15 +146,7 @@ void TextBoxAccessible::scrollToSubstring(int startIndex, int endIndex) {
 }
 
 QString TextBoxAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-    // One run over the whole text, with no attributes of its own; the caret may stand at the
-    // end. No run at an offset outside the text.
-    const int count = characterCount();
-    if (!IsTextOffset(offset, count)) {
-        *startOffset = *endOffset = -1;
-        return {};
-    }
-    *startOffset = 0;
-    *endOffset = count;
+    OneRunOfAttributes(offset, characterCount(), startOffset, endOffset);
     return {};
 }
 

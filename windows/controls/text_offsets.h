@@ -16,4 +16,16 @@ inline bool IsTextOffset(int offset, qsizetype size) {
     return IsTextRange(offset, offset, size);
 }
 
+// The text attributes of a text of count characters at the offset, as the fields and the print
+// area report them: one run over the whole text, with no attributes of its own (Qt's empty
+// runs made Orca drop a character); no run at an offset outside the text.
+inline void OneRunOfAttributes(int offset, int count, int* startOffset, int* endOffset) {
+    if (!IsTextOffset(offset, count)) {
+        *startOffset = *endOffset = -1;
+        return;
+    }
+    *startOffset = 0;
+    *endOffset = count;
+}
+
 } // namespace rental::windows

@@ -11,6 +11,7 @@
 #include "windows/forms/failure_message.h"
 #include "windows/forms/invoice_recording.h"
 #include "windows/forms/rental_summary_window.h"
+#include "windows/forms/utf8.h"
 #include "windows/forms/window_builder.h"
 
 #include <QCoreApplication>
@@ -66,10 +67,6 @@ constexpr CaptionPair CustomerCaptions[] = {
     {"Label6", "txtOdometerEnd"},    {"Label8", "LblTotalMileage"},
     {"Label10", "lblMileageCharge"}, {"Label11", "lblTotalRentalCharge"},
 };
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 // The clerk's warning about the window: shown as plain text (it may quote what the clerk
 // typed, never markup), its lines wrapped within the window's width and the box centred on

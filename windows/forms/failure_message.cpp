@@ -1,6 +1,7 @@
 #include "windows/forms/failure_message.h"
 
 #include "arith/invoice.h"
+#include "windows/forms/utf8.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,8 +19,7 @@ namespace {
 
 // The largest amount the ledger keeps, written as the clerk's locale writes amounts.
 QString LargestAmount() {
-    return QString::fromStdString(
-        rental::TextFromMoney(rental::Money{std::numeric_limits<std::int64_t>::max()}));
+    return FromUtf8(rental::TextFromMoney(rental::Money{std::numeric_limits<std::int64_t>::max()}));
 }
 
 // A typed text as a message quotes it: short enough to read, on one line (the tabs and line
@@ -75,7 +75,7 @@ QString WithAPointForAFraction(const std::string& reading, const rental::NumberF
     if (!Reads([&] { rental::NumberFromTextLenientWhole(withPoint, format); })) {
         return {};
     }
-    return QString::fromStdString(withPoint);
+    return FromUtf8(withPoint);
 }
 
 // clang-format off
@@ -121,7 +121,7 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
         if (rental::HoldsSeveralCells(days)) {
             return QStringLiteral("%1 \"%2\" holds two numbers. Type one number of days, for "
                                   "example 3.")
-                .arg(WordsOf(Figure::DaysRented), Quoted(QString::fromStdString(days)));
+                .arg(WordsOf(Figure::DaysRented), Quoted(FromUtf8(days)));
         }
         if (overflow) {
             return QStringLiteral("%1 is too large a number to charge for. Type the number of "
@@ -134,16 +134,15 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
         if (ReadsWithAnotherDecimalSeparator(days)) {
             // Where it is written with this desktop's separator.
             message += QStringLiteral(" For two and a half days type 2") +
-                       QString::fromStdString(format.decimalSeparator) + QStringLiteral("5.");
+                       FromUtf8(format.decimalSeparator) + QStringLiteral("5.");
         }
         return message;
     }
     case Figure::BeginningReading:
     case Figure::EndingReading: {
         const std::string reading(rental::FigureOfCell(faultyText.toStdString()));
-        const QString named =
-            QStringLiteral("The %1 \"%2\"")
-                .arg(WordsOf(invoice->figure()), Quoted(QString::fromStdString(reading)));
+        const QString named = QStringLiteral("The %1 \"%2\"")
+                                  .arg(WordsOf(invoice->figure()), Quoted(FromUtf8(reading)));
         const QString howToType =
             QStringLiteral("Type the reading in digits only, for example 12000.");
         if (rental::HoldsSeveralCells(reading)) {

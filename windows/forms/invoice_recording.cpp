@@ -3,19 +3,12 @@
 #include "arith/ledger.h"
 #include "windows/desktop/announcements.h"
 #include "windows/forms/rental_summary_window.h"
+#include "windows/forms/utf8.h"
 
 #include <initializer_list>
 #include <string_view>
 
 namespace rental::windows {
-
-namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
 
 PrintedLine LineOf(const rental::LedgerEntry& entry) {
     const std::string_view line = entry.summaryLine;
@@ -42,9 +35,9 @@ QString AnnouncementOf(const PrintedLine& line, const rental::LedgerEntry& entry
         at = part.end;
     }
     pieces.append({text.sliced(at), false});
-    return RecordingAnnouncement(pieces, QString::fromStdString(entry.totalDailyRentalIncome),
-                                 QString::fromStdString(entry.totalMileageIncome),
-                                 QString::fromStdString(entry.totalRentalIncome));
+    return RecordingAnnouncement(pieces, FromUtf8(entry.totalDailyRentalIncome),
+                                 FromUtf8(entry.totalMileageIncome),
+                                 FromUtf8(entry.totalRentalIncome));
 }
 
 void RecordInvoiceInSummary(frmSummaryPage& summary, rental::RentalLedger& ledger,
@@ -56,9 +49,8 @@ void RecordInvoiceInSummary(frmSummaryPage& summary, rental::RentalLedger& ledge
     // The name and the car are the clerk's: they are drawn isolated from the fixed words.
     const PrintedLine line = LineOf(entry);
     summary.PrintSummaryLine(line.text, line.typed);
-    summary.SetIncomeTotals(QString::fromStdString(entry.totalDailyRentalIncome),
-                            QString::fromStdString(entry.totalMileageIncome),
-                            QString::fromStdString(entry.totalRentalIncome));
+    summary.SetIncomeTotals(FromUtf8(entry.totalDailyRentalIncome),
+                            FromUtf8(entry.totalMileageIncome), FromUtf8(entry.totalRentalIncome));
     // The new line and totals a sighted clerk sees in the summary, a blind clerk hears there.
     summary.AnnounceWhenActive(AnnouncementOf(line, entry));
 }

@@ -97,9 +97,6 @@ public:
     /// (see ShrinkFactor); false where they were laid out at that factor already.
     bool Fit(QSize room);
 
-    /// The shrink factor the controls are laid out at.
-    double Shrink() const { return shrink_; }
-
     /// The client size at that factor, in logical pixels.
     QSize ClientSize() const;
 
