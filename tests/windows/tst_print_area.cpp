@@ -239,28 +239,26 @@ private slots:
     }
 
     // Whole lines are selected with the mouse and copied as printed: a click takes one line, a
-    // drag the lines it passes, either way; Ctrl+A all; a click below the lines none.
+    // drag the lines it passes, either way; a click below the lines none, and then Copy takes
+    // all of them.
     void linesAreSelectedAndCopied_data() {
         QTest::addColumn<int>("pressLine");
         QTest::addColumn<int>("releaseLine"); // -1: a click, no drag
-        QTest::addColumn<bool>("selectAll");
-        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("selected");
         const QString line1 = "Customer Ann rented car # 7.  Total Invoice: $ 169.5 \n";
         const QString line2 = "Customer \u202EBob rented car # 12.  Total Invoice: $ 78 \n";
         const QString line3 = "Customer Cy rented car # 5.  Total Invoice: $ 39 \n";
         // clang-format off
-        QTest::newRow("a click on a line")       << 1  << -1 << false << line2;
-        QTest::newRow("a drag down")             << 0  << 1  << false << line1 + line2;
-        QTest::newRow("a drag up, past the top") << 2  << -5 << false << line1 + line2 + line3;
-        QTest::newRow("all")                     << 0  << -1 << true  << line1 + line2 + line3;
-        QTest::newRow("a click below the lines") << 6  << -1 << false << "";
+        QTest::newRow("a click on a line")       << 1  << -1 << line2;
+        QTest::newRow("a drag down")             << 0  << 1  << line1 + line2;
+        QTest::newRow("a drag up, past the top") << 2  << -5 << line1 + line2 + line3;
+        QTest::newRow("a click below the lines") << 6  << -1 << "";
         // clang-format on
     }
     void linesAreSelectedAndCopied() {
         QFETCH(int, pressLine);
         QFETCH(int, releaseLine);
-        QFETCH(bool, selectAll);
-        QFETCH(QString, copied);
+        QFETCH(QString, selected);
         PrintAreaFixture fixture;
         PrintArea* area = fixture.area;
         area->Print("Customer Ann rented car # 7.  Total Invoice: $ 169.5 \n");
@@ -275,7 +273,7 @@ private slots:
                           area->contentsRect().top() + line * spacing + spacing / 2);
         };
         QTest::mousePress(area, Qt::LeftButton, {}, at(pressLine));
-        if (releaseLine >= -5 && releaseLine != -1) {
+        if (releaseLine != -1) {
             QMouseEvent move(QEvent::MouseMove, at(releaseLine), area->mapToGlobal(at(releaseLine)),
                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(area, &move);
@@ -283,17 +281,15 @@ private slots:
         QTest::mouseRelease(area, Qt::LeftButton, {},
                             at(releaseLine == -1 ? pressLine : releaseLine));
         QCOMPARE(QApplication::focusWidget(), area);
-        if (selectAll) {
-            QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
-        }
-        QCOMPARE(area->SelectedText(), copied);
+        QCOMPARE(area->SelectedText(), selected);
         QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), copied.isEmpty() ? "before" : copied);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 selected.isEmpty() ? area->VisibleText() : selected);
         // The screen readers' text stays the printed lines.
         QCOMPARE(area->VisibleLines().size(), 3);
     }
 
-    // The context menu copies the selection and selects all.
+    // The context menu's Copy copies the selection, or every line where none is selected.
     void contextMenuCopies() {
         PrintAreaFixture fixture;
         PrintArea* area = fixture.area;
@@ -305,22 +301,15 @@ private slots:
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             QVERIFY(menu != nullptr);
             for (QAction* action : menu->actions()) {
-                offered.append(action->text() + (action->isEnabled() ? "" : " (off)"));
+                offered.append(action->text());
             }
-            menu->actions().last()->trigger(); // Select All
+            menu->actions().first()->trigger();
             menu->close();
         });
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
                                 area->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(area, &event);
-        QCOMPARE(offered, (QStringList{"&Copy (off)", "Select All"}));
-        QTimer::singleShot(0, area, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            QVERIFY(menu != nullptr);
-            menu->actions().first()->trigger(); // Copy
-            menu->close();
-        });
-        QApplication::sendEvent(area, &event);
+        QCOMPARE(offered, QStringList{"&Copy"});
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  "Customer Ann rented car # 7.  Total Invoice: $ 169.5 \n"
                  "Customer Cy rented car # 5.  Total Invoice: $ 39 \n");

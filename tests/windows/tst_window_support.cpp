@@ -102,12 +102,10 @@ private slots:
         QWidget window;
         auto* label = new QLabel(&window);
         label->setObjectName(QStringLiteral("Label1"));
-        Controls controls;
-        controls.Add(label);
-        QCOMPARE(controls.Get<QLabel>("Label1"), label);
-        QCOMPARE(controls.Get<QWidget>("Label1"), label);
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, controls.Get<QLabel>("Lable1"));
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, controls.Get<QPushButton>("Label1"));
+        QCOMPARE(ControlOf<QLabel>(window, "Label1"), label);
+        QCOMPARE(ControlOf<QWidget>(window, "Label1"), label);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, ControlOf<QLabel>(window, "Lable1"));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, ControlOf<QPushButton>(window, "Label1"));
     }
 
     // X where an X server answers, on a Wayland session too; Wayland where only a compositor

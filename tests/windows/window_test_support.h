@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
@@ -66,15 +67,33 @@ inline void CloseSummary() {
     }
 }
 
-/// A customer information window whose failures are collected instead of shown.
+/// The texts of the message boxes shown while it lives, each closed with OK as it opens, as
+/// the clerk would.
+class MessageBoxesClosed : public QObject {
+public:
+    QStringList texts;
+
+    MessageBoxesClosed() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box != nullptr && event->type() == QEvent::Show) {
+            texts.append(box->text());
+            QMetaObject::invokeMethod(box, &QMessageBox::accept, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+/// A customer information window whose failure messages are collected, each closed as it
+/// opens.
 struct CustomerWindowFixture {
     std::unique_ptr<frmIndividualRecord> window = std::make_unique<frmIndividualRecord>();
-    QStringList failures;
+    MessageBoxesClosed messages;
+    QStringList& failures = messages.texts;
 
-    CustomerWindowFixture() {
-        window->SetFailureReporter([this](const QString& message) { failures.append(message); });
-        window->show();
-    }
+    CustomerWindowFixture() { window->show(); }
     ~CustomerWindowFixture() {
         window.reset();
         CloseSummary();

@@ -44,15 +44,12 @@ void FigureLabel::resizeEvent(QResizeEvent* event) {
 
 void FigureLabel::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    QAction* copy = menu.addAction(tr("&Copy"), this, [this] {
-        QGuiApplication::clipboard()->setText(hasSelectedText() ? selectedText() : text());
-    });
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(!text().isEmpty());
-    QAction* all = menu.addAction(tr("Select All"), this,
-                                  [this] { setSelection(0, static_cast<int>(text().size())); });
-    all->setShortcut(QKeySequence::SelectAll);
-    all->setEnabled(!text().isEmpty());
+    menu.addAction(tr("&Copy"), this,
+                   [this] {
+                       QGuiApplication::clipboard()->setText(hasSelectedText() ? selectedText()
+                                                                               : text());
+                   })
+        ->setShortcut(QKeySequence::Copy);
     menu.exec(event->globalPos());
 }
 

@@ -9,9 +9,9 @@
 // instead; its text stays the whole figure, which the tooltip shows. A figure that fits
 // draws as any label does.
 //
-// A figure can be selected with the mouse and copied (Ctrl+C, or Copy in its context menu,
-// which copies the whole figure where none of it is selected), for a card terminal or a
-// spreadsheet; a click gives it the focus for that, Tab never does.
+// A figure can be selected with the mouse and copied, by Ctrl+C or Copy in its context menu
+// (the whole figure where none of it is selected), for a card terminal or a spreadsheet; a
+// click gives it the focus for that, Tab never does.
 
 #include <QLabel>
 

@@ -116,12 +116,10 @@ void PrintArea::PrintLine(const QString& line, const QList<TextSpan>& typedSpans
 }
 
 QString PrintArea::SelectedText() const {
-    if (selectionAnchor_ < 0) {
-        return {};
-    }
+    const int first = std::min(selectionAnchor_, selectionEnd_);
+    const int last = std::max(selectionAnchor_, selectionEnd_);
     QString text;
-    for (int line = std::min(selectionAnchor_, selectionEnd_);
-         line <= std::max(selectionAnchor_, selectionEnd_); ++line) {
+    for (int line = std::max(first, 0); line <= last; ++line) {
         text += visibleLines_.at(line) + QLatin1Char('\n');
     }
     return text;
@@ -134,31 +132,26 @@ int PrintArea::LineAt(int y) const {
 }
 
 void PrintArea::Select(int anchor, int end) {
-    if (anchor != selectionAnchor_ || end != selectionEnd_) {
-        selectionAnchor_ = anchor;
-        selectionEnd_ = end;
-        update(contentsRect());
-    }
+    selectionAnchor_ = anchor;
+    selectionEnd_ = end;
+    update(contentsRect());
 }
 
 void PrintArea::Copy() const {
-    if (const QString text = SelectedText(); !text.isEmpty()) {
+    const QString text = selectionAnchor_ >= 0 ? SelectedText() : VisibleText();
+    if (!text.isEmpty()) {
         QGuiApplication::clipboard()->setText(text);
     }
 }
 
 void PrintArea::mousePressEvent(QMouseEvent* event) {
     QFrame::mousePressEvent(event);
-    const int y = event->position().toPoint().y();
-    if (event->button() != Qt::LeftButton) {
-        return;
+    if (event->button() == Qt::LeftButton) {
+        // A line, or none below the lines.
+        const int y = event->position().toPoint().y();
+        const bool onLine = y < LineRect(static_cast<int>(visibleLines_.size())).top();
+        Select(onLine ? LineAt(y) : -1, onLine ? LineAt(y) : -1);
     }
-    if (visibleLines_.isEmpty() || y >= LineRect(static_cast<int>(visibleLines_.size())).top()) {
-        Select(-1, -1); // below the lines: nothing selected
-        return;
-    }
-    const int line = LineAt(y);
-    Select(line, line);
 }
 
 void PrintArea::mouseMoveEvent(QMouseEvent* event) {
@@ -170,8 +163,6 @@ void PrintArea::mouseMoveEvent(QMouseEvent* event) {
 void PrintArea::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         Copy();
-    } else if (event->matches(QKeySequence::SelectAll) && !visibleLines_.isEmpty()) {
-        Select(0, static_cast<int>(visibleLines_.size()) - 1);
     } else {
         QFrame::keyPressEvent(event);
     }
@@ -179,13 +170,7 @@ void PrintArea::keyPressEvent(QKeyEvent* event) {
 
 void PrintArea::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    QAction* copy = menu.addAction(tr("&Copy"), this, &PrintArea::Copy);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(selectionAnchor_ >= 0);
-    QAction* all = menu.addAction(
-        tr("Select All"), this, [this] { Select(0, static_cast<int>(visibleLines_.size()) - 1); });
-    all->setShortcut(QKeySequence::SelectAll);
-    all->setEnabled(!visibleLines_.isEmpty());
+    menu.addAction(tr("&Copy"), this, &PrintArea::Copy)->setShortcut(QKeySequence::Copy);
     menu.exec(event->globalPos());
 }
 

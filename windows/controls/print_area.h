@@ -9,7 +9,8 @@
 // (DrawnLineText: the parts the clerk typed isolated, every part cut to a bounded length).
 //
 // Whole lines can be selected with the mouse (a click, a drag over several) and copied as
-// printed: Ctrl+C, or Copy in the context menu, beside Select All (Ctrl+A).
+// printed, by Ctrl+C or Copy in the context menu: the lines selected, or all of them where
+// none is.
 
 #include "windows/controls/line_isolation.h"
 

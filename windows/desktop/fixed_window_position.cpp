@@ -30,55 +30,51 @@ QRect DeviceRect(const QRect& logical, QPoint origin, qreal ratio) {
                  DeviceLength(logical.width(), ratio), DeviceLength(logical.height(), ratio));
 }
 
-// The frame around a window whose window manager announces none: the window's frame window in
-// the window tree where Qt's idea of it cannot be a frame (another client's extents, 2^32-1
-// read as -1), else Qt's, which is none before the window is mapped. In device pixels.
-std::optional<QMargins> UnannouncedFrame(const QWidget& window, const QScreen& screen,
-                                         qreal ratio) {
+// The frame around a window, in device pixels: the one its window manager announces; else Qt's
+// idea of it, none before the window is mapped; else, where that cannot be a frame (another
+// client's extents, 2^32-1 read as -1), the window's frame window in the window tree.
+std::optional<QMargins> FrameOf(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    if (const std::optional<QMargins> announced = x11::FrameExtents(handle)) {
+        return announced;
+    }
+    const qreal ratio = window.devicePixelRatio();
     const QRect client = window.geometry();
     const QRect frame = window.frameGeometry();
     const QMarginsF qtFrame =
         QMarginsF(client.left() - frame.left(), client.top() - frame.top(),
                   frame.right() - client.right(), frame.bottom() - client.bottom()) *
         ratio;
-    const QSize screenSize = (QSizeF(screen.geometry().size()) * ratio).toSize();
+    const QSize screenSize = (QSizeF(window.screen()->geometry().size()) * ratio).toSize();
     if (x11::FrameFitsScreen(qtFrame, screenSize)) {
         return qtFrame.toMargins();
     }
-    const std::optional<QMargins> tree = x11::FrameInWindowTree(window.windowHandle());
-    if (tree && x11::FrameFitsScreen(*tree, screenSize)) {
-        return tree;
-    }
-    return std::nullopt;
+    const std::optional<QMargins> tree = x11::FrameInWindowTree(handle);
+    return tree && x11::FrameFitsScreen(*tree, screenSize) ? tree : std::nullopt;
 }
 
-// The frame another shown window of the program has: the best guess for a window whose own
-// frame is not announced yet.
+// The frame another shown window of the program has announced: the best guess for a window
+// not mapped yet.
 std::optional<QMargins> FrameOfAnotherWindow(const QWidget& window) {
     for (const QWindow* other : QGuiApplication::topLevelWindows()) {
-        if (other != window.windowHandle() && other->isVisible()) {
-            if (const std::optional<QMargins> frame = x11::FrameExtents(other)) {
-                return frame;
-            }
+        const auto frame = other != window.windowHandle() && other->isVisible()
+                               ? x11::FrameExtents(other)
+                               : std::nullopt;
+        if (frame) {
+            return frame;
         }
     }
     return std::nullopt;
 }
 
-// The whole frame of a shown window as the X server has it, in device pixels.
+// The whole frame of a shown window in the normal state, as the X server has it.
 std::optional<QRect> DeviceFrameRect(const QWidget& window) {
     if (!window.isVisible() || !InNormalState(window) || window.screen() == nullptr) {
         return std::nullopt;
     }
     const std::optional<QRect> client = x11::ClientGeometry(window.windowHandle());
-    std::optional<QMargins> frame = x11::FrameExtents(window.windowHandle());
-    if (!frame) {
-        frame = UnannouncedFrame(window, *window.screen(), window.devicePixelRatio());
-    }
-    if (!client || !frame) {
-        return std::nullopt;
-    }
-    return client->marginsAdded(*frame);
+    const std::optional<QMargins> frame = FrameOf(window);
+    return client && frame ? std::optional(client->marginsAdded(*frame)) : std::nullopt;
 }
 
 } // namespace
@@ -216,13 +212,9 @@ std::optional<PlacementFacts> FixedWindowPosition::Facts(bool mapped) const {
         device.available = DeviceRect(screen->availableGeometry(), device.origin, device.ratio);
     }
 
-    std::optional<QMargins> frame = x11::FrameExtents(handle);
-    if (!frame) {
-        frame = UnannouncedFrame(window_, *screen, device.ratio);
-        if (frame && frame->isNull()) {
-            // Not mapped yet: the frame another window of the program has is the better guess.
-            frame = FrameOfAnotherWindow(window_).value_or(*frame);
-        }
+    std::optional<QMargins> frame = FrameOf(window_);
+    if (frame && frame->isNull()) {
+        frame = FrameOfAnotherWindow(window_).value_or(*frame); // not mapped yet
     }
     if (!frame) {
         return std::nullopt; // no frame to go by: the window stays where it is

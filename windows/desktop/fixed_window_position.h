@@ -1,23 +1,14 @@
 #pragma once
 
 // Keeps a top-level window where the program placed it: gathers what the desktop says of the
-// window (PlacementFacts), lets placement.h decide, and applies the decision.
-//
-// On X11 the window manager is also told through _MOTIF_WM_HINTS that the window may be
-// resized, minimized, maximized and closed, but not moved. Qt's xcb backend writes that
-// property itself, with moving allowed, when it creates the native window and whenever the
-// window flags change, so the hint is written again after each of those and before every show.
-// Not every window manager honours it (KWin ignores it for windows that carry a window type, as
-// Qt's do), so a moved window is also put back, once the move has ended: every move, resize or
-// state change restarts a short settle timer.
-//
-// Frame extents that cannot be a frame on the screen (another client wrote them) count as
-// none: the frame is then the window manager's frame window around the window. Before the
-// window manager announces the window's frame, another window of the program's counts. Where
-// even the whole screen cannot hold the window, the program lays it out smaller: ClientRoom()
-// says how large its client area may be, and RoomChanged() when that may have changed (the
-// screen became known at show, the window manager announced its frame, the panels or the
-// screen changed).
+// window (PlacementFacts), lets placement.h decide, and applies the decision. On X11 the
+// window manager is also told through _MOTIF_WM_HINTS that the window may not be moved; Qt's
+// xcb backend writes that property itself, moving allowed, when it creates the native window
+// and whenever the flags change, so the hint is written again after each of those. Not every
+// window manager honours it (KWin 5.27 ignores it for windows with a window type, as Qt's
+// are), so a moved window is also put back once its changes have settled. Where even the
+// whole screen cannot hold the window, it is laid out smaller: ClientRoom() says how large its
+// client area may be, and RoomChanged() when that may have changed.
 
 #include "windows/desktop/placement.h"
 

@@ -1,28 +1,14 @@
 #pragma once
 
-// Where a window of the program belongs, decided from what the desktop says and nothing else:
-// no window, no X11 here, so that every decision can be tried with a table of facts.
-//
-// The place is the opening position, moved just as far as needed for the whole window, frame
-// included, to fit the available area of its screen; where it fits, it stands. A window kept
-// beside another of the program's windows (the summary beside the customer window) is fitted
-// into the part of the area beside that window, laid out smaller where it must be, so that
-// the other never covers what it shows. Everything
-// is counted in the screen's device pixels, where the window manager's frame and work area are
-// whole numbers: Qt places and sizes a window in logical pixels and rounds each to device
-// pixels (device = origin + round((logical - origin) * ratio)), and at a scale such as 1.5 or 2
-// not every device pixel can be reached.
-//
-// A window opens at its place, at the size the program laid it out at, every time it is shown.
-// A moved window goes back to its place once the move has ended, but:
-//   - in a maximized, minimized or full-screen state nothing is done;
-//   - back in the normal state from one of those, it returns to its place and to the size it
-//     had before;
-//   - a window the user resized keeps its new size and position (a size within one of Qt's
-//     resize steps of the one the program asked for is the program's own, rounded by the
-//     window manager);
-//   - a window manager that undoes a put-back at once refuses it; after a few refusals in a row
-//     the window stays where the window manager wants it, so that the two never fight.
+// Where a window of the program belongs, decided from what the desktop says and nothing else
+// (no window, no X11), so that every decision can be tried with a table of facts. The rules
+// are docs/windows.md's "Placement": the opening position fitted to the available area, beside
+// the window it is kept beside; a move put back once it ends, but not in a maximized, minimized
+// or full-screen state, nor after a user's resize, nor against a window manager that undoes it
+// at once three times in a row. Everything is counted in device pixels, where the window
+// manager's frame and work area are whole numbers: Qt rounds logical pixels to device pixels
+// (device = origin + round((logical - origin) * ratio)), and at a scale such as 1.5 or 2 not
+// every device pixel can be reached.
 
 #include <QMargins>
 #include <QPoint>
@@ -45,9 +31,7 @@ struct DeviceFrame {
 /// What the desktop says of one window at one moment.
 struct PlacementFacts {
     DeviceFrame screen;
-    /// The frame of the program's window this one is kept beside, in device pixels; none
-    /// where it has none, or where its place is unknown.
-    std::optional<QRect> beside;
+    std::optional<QRect> beside;        ///< the frame of the window kept beside, where known
     QPoint logicalCorner;               ///< the client area's top-left corner as Qt has it
     QSize logicalSize;                  ///< the client area's size as Qt has it
     QSize clientSize;                   ///< the client area's size in device pixels

@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 
 namespace rental::windows {
@@ -115,20 +116,19 @@ frmIndividualRecord::frmIndividualRecord()
     // Screen readers get the window as a frame named by its title, not a plain panel.
     InstallAccessibleInterface<frmIndividualRecord, WindowAccessible>();
     // Laid out to fit its screen and held at its opening position.
-    const Controls controls =
-        BuildWindow(*this, CustomerWindow, CustomerControls, CustomerCaptions);
-    txtCustomerName_ = controls.Get<QLineEdit>("txtCustomerName");
-    txtCustomerAddress_ = controls.Get<QLineEdit>("txtCustomerAddress");
-    txtCarNumber_ = controls.Get<QLineEdit>("txtCarNumber");
-    txtDaysRented_ = controls.Get<QLineEdit>("txtDaysRented");
-    txtOdometerStart_ = controls.Get<QLineEdit>("txtOdometerStart");
-    txtOdometerEnd_ = controls.Get<QLineEdit>("txtOdometerEnd");
-    lblDailyCharge_ = controls.Get<FigureLabel>("lblDailyCharge");
-    LblTotalMileage_ = controls.Get<FigureLabel>("LblTotalMileage");
-    lblMileageCharge_ = controls.Get<FigureLabel>("lblMileageCharge");
-    lblTotalRentalCharge_ = controls.Get<FigureLabel>("lblTotalRentalCharge");
+    BuildWindow(*this, CustomerWindow, CustomerControls, CustomerCaptions);
+    txtCustomerName_ = ControlOf<QLineEdit>(*this, "txtCustomerName");
+    txtCustomerAddress_ = ControlOf<QLineEdit>(*this, "txtCustomerAddress");
+    txtCarNumber_ = ControlOf<QLineEdit>(*this, "txtCarNumber");
+    txtDaysRented_ = ControlOf<QLineEdit>(*this, "txtDaysRented");
+    txtOdometerStart_ = ControlOf<QLineEdit>(*this, "txtOdometerStart");
+    txtOdometerEnd_ = ControlOf<QLineEdit>(*this, "txtOdometerEnd");
+    lblDailyCharge_ = ControlOf<FigureLabel>(*this, "lblDailyCharge");
+    LblTotalMileage_ = ControlOf<FigureLabel>(*this, "LblTotalMileage");
+    lblMileageCharge_ = ControlOf<FigureLabel>(*this, "lblMileageCharge");
+    lblTotalRentalCharge_ = ControlOf<FigureLabel>(*this, "lblTotalRentalCharge");
 
-    cmdCalculate_ = controls.Get<QPushButton>("cmdCalculate");
+    cmdCalculate_ = ControlOf<QPushButton>(*this, "cmdCalculate");
 
     // The results belong to the figures on screen: once the days or a reading changes they are
     // of other figures, and Clear must not record them. The name, address and car may change.
@@ -136,15 +136,10 @@ frmIndividualRecord::frmIndividualRecord()
         connect(figure, &QLineEdit::textChanged, this, &frmIndividualRecord::EmptyResults);
     }
     connect(cmdCalculate_, &QPushButton::clicked, this, &frmIndividualRecord::Calculate);
-    connect(controls.Get<QPushButton>("cmdClear"), &QPushButton::clicked, this,
+    connect(ControlOf<QPushButton>(*this, "cmdClear"), &QPushButton::clicked, this,
             &frmIndividualRecord::Clear);
-    connect(controls.Get<QPushButton>("cmdExit"), &QPushButton::clicked, this,
+    connect(ControlOf<QPushButton>(*this, "cmdExit"), &QPushButton::clicked, this,
             &frmIndividualRecord::Exit);
-
-    reportFailure_ = [this](const QString& message) {
-        FailureBox box(*this, message);
-        box.exec();
-    };
 }
 
 frmIndividualRecord::~frmIndividualRecord() = default;
@@ -163,10 +158,6 @@ void frmIndividualRecord::BringForwardOnActivation(SingleCounter& counter) {
             }
             BringForward(*window, launch);
         });
-}
-
-void frmIndividualRecord::SetFailureReporter(FailureReporter reporter) {
-    reportFailure_ = std::move(reporter);
 }
 
 void frmIndividualRecord::Calculate() {
@@ -243,14 +234,14 @@ void frmIndividualRecord::Exit() {
     QCoreApplication::exit(0);
 }
 
-QWidget* frmIndividualRecord::ControlOf(rental::Figure figure) const {
+QWidget* frmIndividualRecord::ShownIn(rental::Figure figure) const {
     const char* name = OnScreen(figure).control;
     return name != nullptr ? findChild<QWidget*>(QLatin1String(name)) : nullptr;
 }
 
 QString frmIndividualRecord::TextOfFigure(const rental::ConversionFailure& failure) const {
     const auto* invoice = dynamic_cast<const rental::InvoiceFailure*>(&failure);
-    QWidget* control = invoice != nullptr ? ControlOf(invoice->figure()) : nullptr;
+    QWidget* control = invoice != nullptr ? ShownIn(invoice->figure()) : nullptr;
     if (auto* field = qobject_cast<QLineEdit*>(control)) {
         return field->text();
     }
@@ -272,19 +263,21 @@ QWidget* frmIndividualRecord::PlaceToFix(const rental::ConversionFailure& failur
     }
     // Otherwise the field of the typed figure at fault: a total's is the one behind its larger
     // charge.
-    return ControlOf(invoice->typedFigure());
+    return ShownIn(invoice->typedFigure());
 }
 
 void frmIndividualRecord::ReportFailure(const rental::ConversionFailure& failure) {
-    reportFailure_(FailureMessage(failure, TextOfFigure(failure)));
-    // Once the message is closed, the clerk is where the message says to look, with the
-    // field's text selected to type over.
-    QWidget* place = PlaceToFix(failure);
+    FailureBox(*this, FailureMessage(failure, TextOfFigure(failure))).exec();
+    // Once the message is closed, and what its closing set off is done, the clerk is where
+    // the message says to look, with the field's text selected to type over.
     activateWindow();
-    place->setFocus(Qt::OtherFocusReason);
-    if (auto* field = qobject_cast<QLineEdit*>(place)) {
-        field->selectAll();
-    }
+    QWidget* place = PlaceToFix(failure);
+    QTimer::singleShot(0, place, [place] {
+        place->setFocus(Qt::OtherFocusReason);
+        if (auto* field = qobject_cast<QLineEdit*>(place)) {
+            field->selectAll();
+        }
+    });
 }
 
 } // namespace rental::windows

@@ -16,7 +16,6 @@
 #include "arith/invoice_failure.h"
 
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 namespace rental {
@@ -36,9 +35,6 @@ class frmIndividualRecord : public QWidget {
     Q_OBJECT
 
 public:
-    /// Shows one failure message to the clerk.
-    using FailureReporter = std::function<void(const QString& message)>;
-
     frmIndividualRecord();
     ~frmIndividualRecord() override;
 
@@ -46,9 +42,6 @@ public:
     /// this window forward. Where the clerk closed it, it opens again first, its fields empty,
     /// with the same ledger: the running totals are never out of the clerk's reach.
     void BringForwardOnActivation(SingleCounter& counter);
-
-    /// Replaces the message box that reports failures (tests keep the message instead).
-    void SetFailureReporter(FailureReporter reporter);
 
 private:
     /// Creates the summary if there is none, shows it and makes it the active window.
@@ -62,7 +55,7 @@ private:
     void EmptyResults();
     void ReportFailure(const rental::ConversionFailure& failure);
     /// The field or label that shows the figure; nullptr where none does.
-    QWidget* ControlOf(rental::Figure figure) const;
+    QWidget* ShownIn(rental::Figure figure) const;
     /// Where the clerk fixes what the failure's message names: a field or Calculate.
     QWidget* PlaceToFix(const rental::ConversionFailure& failure) const;
     /// The text on screen of the figure the failure names (empty where it names none).
@@ -70,7 +63,6 @@ private:
 
     std::unique_ptr<rental::RentalLedger> ledger_; // the running totals, for the whole run
     std::unique_ptr<frmSummaryPage> summary_;      // from the first recording on
-    FailureReporter reportFailure_;
 
     QLineEdit* txtCustomerName_;
     QLineEdit* txtCustomerAddress_;

@@ -39,12 +39,11 @@ frmSummaryPage::frmSummaryPage(const QWidget& beside) {
     // Screen readers get the window as a frame named by its title, not a plain panel.
     InstallAccessibleInterface<frmSummaryPage, WindowAccessible>();
     // Laid out to fit its screen beside the customer window and held at its opening position.
-    const Controls controls =
-        BuildWindow(*this, SummaryWindow, SummaryControls, SummaryCaptions, &beside);
-    picSummary_ = controls.Get<PrintArea>("picSummary");
-    lblTotalDailyRentalIncome_ = controls.Get<FigureLabel>("lblTotalDailyRentalIncome");
-    lblTotalMileageIncome_ = controls.Get<FigureLabel>("lblTotalMileageIncome");
-    lblTotalRentalIncome_ = controls.Get<FigureLabel>("lblTotalRentalIncome");
+    BuildWindow(*this, SummaryWindow, SummaryControls, SummaryCaptions, &beside);
+    picSummary_ = ControlOf<PrintArea>(*this, "picSummary");
+    lblTotalDailyRentalIncome_ = ControlOf<FigureLabel>(*this, "lblTotalDailyRentalIncome");
+    lblTotalMileageIncome_ = ControlOf<FigureLabel>(*this, "lblTotalMileageIncome");
+    lblTotalRentalIncome_ = ControlOf<FigureLabel>(*this, "lblTotalRentalIncome");
     announcer_ = new FocusAnnouncer(*picSummary_);
 }
 

@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace rental::windows {
@@ -74,25 +72,106 @@ bool TakesFocus(ControlKind kind) {
            kind == ControlKind::PrintArea;
 }
 
+// The font laid out smaller by the shrink factor; the font itself at 1.
+QFont ShrunkFont(const QFont& font, double shrink) {
+    if (shrink == 1.0) {
+        return font;
+    }
+    QFont shrunk = font;
+    shrunk.setPointSizeF(font.pointSizeF() * shrink);
+    return shrunk;
+}
+
+// A window's controls placed and sized from its table at one shrink factor, and the fonts (the
+// window's, the heading's) shrunk by the same factor; laid out anew only where the factor
+// changes.
+class WindowLayout : public QObject {
+public:
+    WindowLayout(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows)
+        : QObject(&window)
+        , window_(window)
+        , windowRow_(windowRow)
+        , rows_(rows) {}
+
+    // Lays the controls out at the factor that fits the client area into room; false where
+    // they were laid out at that factor already.
+    bool Fit(QSize room) {
+        const double shrink = ShrinkFactor(QSize(windowRow_.clientWidth, windowRow_.clientHeight),
+                                           window_.logicalDpiX(), room);
+        if (shrink_ == shrink) {
+            return false;
+        }
+        shrink_ = shrink;
+        const int dpi = window_.logicalDpiX();
+        // Set only where it changes: a new font on the window goes out to every control.
+        const QFont font = ShrunkFont(ControlFont(), shrink);
+        if (window_.font() != font) {
+            window_.setFont(font);
+        }
+        for (const ControlRow& row : rows_) {
+            auto* control = ControlOf<QWidget>(window_, row.name);
+            control->setGeometry(
+                PixelRectFromTwips(row.left, row.top, row.width, row.height, dpi, shrink));
+            if (row.kind == ControlKind::HeadingLabel) {
+                control->setFont(ShrunkFont(HeadingFont(), shrink));
+            }
+        }
+        return true;
+    }
+
+    // The client size at that factor, in logical pixels.
+    QSize ClientSize() const {
+        const int dpi = window_.logicalDpiX();
+        return {PixelsFromTwips(windowRow_.clientWidth, dpi, shrink_),
+                PixelsFromTwips(windowRow_.clientHeight, dpi, shrink_)};
+    }
+
+private:
+    QWidget& window_;
+    const WindowRow& windowRow_;
+    std::span<const ControlRow> rows_;
+    double shrink_ = 0; // none yet
+};
+
+void BuildControls(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
+                   std::span<const CaptionPair> pairs) {
+    window.setObjectName(QString::fromLatin1(windowRow.name));
+    window.setWindowTitle(QString::fromUtf8(windowRow.title));
+    window.setFont(ControlFont()); // before the controls, which take it as they are made
+
+    std::vector<const ControlRow*> focusOrder;
+    for (const ControlRow& row : rows) {
+        MakeControl(row, window)->setObjectName(QString::fromLatin1(row.name));
+        if (TakesFocus(row.kind)) {
+            focusOrder.push_back(&row);
+        }
+    }
+
+    std::ranges::stable_sort(focusOrder, {}, &ControlRow::tabIndex);
+    for (std::size_t i = 1; i < focusOrder.size(); ++i) {
+        QWidget::setTabOrder(ControlOf<QWidget>(window, focusOrder[i - 1]->name),
+                             ControlOf<QWidget>(window, focusOrder[i]->name));
+    }
+    if (!focusOrder.empty()) {
+        ControlOf<QWidget>(window, focusOrder.front()->name)->setFocus();
+    }
+
+    // Every pair is a labelled-by relation. An entry field is named by its caption; a result
+    // or total label is named by its own text, the figure a screen reader speaks, and
+    // described by its caption.
+    for (const CaptionPair& pair : pairs) {
+        auto* label = ControlOf<QLabel>(window, pair.label);
+        QWidget* control = ControlOf<QWidget>(window, pair.control);
+        label->setBuddy(control);
+        if (qobject_cast<FigureLabel*>(control) != nullptr) {
+            control->setAccessibleDescription(label->text());
+        } else {
+            control->setAccessibleName(label->text());
+        }
+    }
+}
+
 } // namespace
-
-void Controls::Add(QWidget* control) {
-    byName_.insert(control->objectName(), control);
-}
-
-QWidget* Controls::Find(const char* name) const {
-    return byName_.value(QString::fromLatin1(name));
-}
-
-void Controls::Missing(const char* name, const char* kind) {
-    throw std::logic_error(std::string("the window has no ") + kind + " named " + name +
-                           ": check its layout table");
-}
-
-QPoint OpeningPosition(const QWidget& window, const WindowRow& windowRow) {
-    const int dpi = window.logicalDpiX();
-    return {PixelsFromTwips(windowRow.left, dpi), PixelsFromTwips(windowRow.top, dpi)};
-}
 
 double ShrinkFactor(QSize clientTwips, int logicalDpi, QSize room) {
     if (room.isEmpty()) {
@@ -106,118 +185,16 @@ double ShrinkFactor(QSize clientTwips, int logicalDpi, QSize room) {
     return std::max(shrink, SmallestShrink);
 }
 
-QFont ShrunkFont(const QFont& font, double shrink) {
-    if (shrink == 1.0) {
-        return font;
-    }
-    QFont shrunk = font;
-    shrunk.setPointSizeF(font.pointSizeF() * shrink);
-    return shrunk;
-}
-
-WindowLayout::WindowLayout(QWidget& window, const WindowRow& windowRow,
-                           std::span<const ControlRow> rows, const Controls& controls)
-    : QObject(&window)
-    , window_(window)
-    , windowRow_(windowRow)
-    , rows_(rows) {
-    controls_.reserve(rows.size());
-    for (const ControlRow& row : rows) {
-        controls_.push_back(controls.Get<QWidget>(row.name));
-    }
-}
-
-bool WindowLayout::Fit(QSize room) {
-    const double shrink = ShrinkFactor(QSize(windowRow_.clientWidth, windowRow_.clientHeight),
-                                       window_.logicalDpiX(), room);
-    if (laidOut_ && shrink == shrink_) {
-        return false;
-    }
-    shrink_ = shrink;
-    LayOut();
-    return true;
-}
-
-QSize WindowLayout::ClientSize() const {
-    const int dpi = window_.logicalDpiX();
-    return {PixelsFromTwips(windowRow_.clientWidth, dpi, shrink_),
-            PixelsFromTwips(windowRow_.clientHeight, dpi, shrink_)};
-}
-
-void WindowLayout::LayOut() {
-    laidOut_ = true;
-    const int dpi = window_.logicalDpiX();
-    // Set only where it changes: a new font on the window goes out to every control.
-    const QFont font = ShrunkFont(ControlFont(), shrink_);
-    if (window_.font() != font) {
-        window_.setFont(font);
-    }
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const ControlRow& row = rows_[i];
-        QWidget* control = controls_[i];
-        control->setGeometry(
-            PixelRectFromTwips(row.left, row.top, row.width, row.height, dpi, shrink_));
-        if (row.kind == ControlKind::HeadingLabel) {
-            control->setFont(ShrunkFont(HeadingFont(), shrink_));
-        }
-    }
-}
-
-namespace {
-
-Controls BuildControls(QWidget& window, const WindowRow& windowRow,
-                       std::span<const ControlRow> rows, std::span<const CaptionPair> pairs) {
-    window.setObjectName(QString::fromLatin1(windowRow.name));
-    window.setWindowTitle(QString::fromUtf8(windowRow.title));
-    window.setFont(ControlFont()); // before the controls, which take it as they are made
-
-    Controls controls;
-    std::vector<const ControlRow*> focusOrder;
-    for (const ControlRow& row : rows) {
-        QWidget* control = MakeControl(row, window);
-        control->setObjectName(QString::fromLatin1(row.name));
-        controls.Add(control);
-        if (TakesFocus(row.kind)) {
-            focusOrder.push_back(&row);
-        }
-    }
-
-    std::ranges::stable_sort(focusOrder, {}, &ControlRow::tabIndex);
-    for (std::size_t i = 1; i < focusOrder.size(); ++i) {
-        QWidget::setTabOrder(controls.Get<QWidget>(focusOrder[i - 1]->name),
-                             controls.Get<QWidget>(focusOrder[i]->name));
-    }
-    if (!focusOrder.empty()) {
-        controls.Get<QWidget>(focusOrder.front()->name)->setFocus();
-    }
-
-    // Every pair is a labelled-by relation. An entry field is named by its caption; a result
-    // or total label is named by its own text, the figure a screen reader speaks, and
-    // described by its caption.
-    for (const CaptionPair& pair : pairs) {
-        auto* label = controls.Get<QLabel>(pair.label);
-        QWidget* control = controls.Get<QWidget>(pair.control);
-        label->setBuddy(control);
-        if (qobject_cast<FigureLabel*>(control) != nullptr) {
-            control->setAccessibleDescription(label->text());
-        } else {
-            control->setAccessibleName(label->text());
-        }
-    }
-    return controls;
-}
-
-} // namespace
-
-Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
-                     std::span<const CaptionPair> pairs, const QWidget* beside) {
-    Controls controls = BuildControls(window, windowRow, rows, pairs);
-    auto* layout = new WindowLayout(window, windowRow, rows, controls);
-    const QPoint opening = OpeningPosition(window, windowRow);
+void BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
+                 std::span<const CaptionPair> pairs, const QWidget* beside) {
+    BuildControls(window, windowRow, rows, pairs);
+    auto* layout = new WindowLayout(window, windowRow, rows);
+    const int dpi = window.logicalDpiX();
+    const QPoint opening(PixelsFromTwips(windowRow.left, dpi), PixelsFromTwips(windowRow.top, dpi));
     window.move(opening);
     auto* position = new FixedWindowPosition(window, opening, beside);
     // The screen's room is known before the window is shown; the frame, before the window
-    // manager announces it, as the program's last window had it (none for the first). Laid
+    // manager announces it, as another window of the program has it (none for the first). Laid
     // out anew only where the room changes the factor: at most once more when the frame is
     // announced.
     const auto fit = [layout, position] {
@@ -227,7 +204,6 @@ Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<cons
     };
     fit();
     QObject::connect(position, &FixedWindowPosition::RoomChanged, layout, fit);
-    return controls;
 }
 
 } // namespace rental::windows

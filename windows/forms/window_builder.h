@@ -6,15 +6,11 @@
 // screen, the table is laid out smaller: every position, size and font by one shrink factor,
 // just enough that it fits, through the one conversion of twips to pixels.
 
-#include <QFont>
-#include <QHash>
-#include <QObject>
-#include <QPoint>
 #include <QSize>
-#include <QString>
 #include <QWidget>
 #include <span>
-#include <vector>
+#include <stdexcept>
+#include <string>
 
 namespace rental::windows {
 
@@ -48,27 +44,17 @@ struct CaptionPair {
     const char* control;
 };
 
-/// The controls of one window, by object name.
-class Controls {
-public:
-    void Add(QWidget* control);
-
-    /// The control with this name and kind. A name that is missing or of another kind raises
-    /// std::logic_error while the window is built, never a null pointer at a later click.
-    template <class Control> Control* Get(const char* name) const {
-        auto* control = qobject_cast<Control*>(Find(name));
-        if (control == nullptr) {
-            Missing(name, Control::staticMetaObject.className());
-        }
-        return control;
+/// The window's control of this name and kind. A name that is missing or of another kind
+/// raises std::logic_error while the window is built, never a null pointer at a later click.
+template <class Control> Control* ControlOf(const QWidget& window, const char* name) {
+    auto* control = window.findChild<Control*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    if (control == nullptr) {
+        throw std::logic_error(std::string("the window has no ") +
+                               Control::staticMetaObject.className() + " named " + name +
+                               ": check its layout table");
     }
-
-private:
-    QWidget* Find(const char* name) const;
-    [[noreturn]] static void Missing(const char* name, const char* kind);
-
-    QHash<QString, QWidget*> byName_;
-};
+    return control;
+}
 
 /// The smallest shrink factor a window is laid out at, however little room its screen has:
 /// below it no text could be read anyway, and a bogus area never makes fonts vanish.
@@ -79,38 +65,6 @@ inline constexpr double SmallestShrink = 0.25;
 /// unknown (empty), otherwise the largest factor at which it fits, at least SmallestShrink.
 double ShrinkFactor(QSize clientTwips, int logicalDpi, QSize room);
 
-/// The font laid out smaller by the shrink factor; the font itself at 1.
-QFont ShrunkFont(const QFont& font, double shrink);
-
-/// A window's controls placed and sized from its table at one shrink factor, and the fonts
-/// (the window's, the heading's) shrunk by the same factor.
-class WindowLayout : public QObject {
-    Q_OBJECT
-
-public:
-    /// The window's layout from its table; the rows must outlive the window. Nothing is laid
-    /// out before the first Fit().
-    WindowLayout(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
-                 const Controls& controls);
-
-    /// Lays the window's controls out at the shrink factor that fits its client area into room
-    /// (see ShrinkFactor); false where they were laid out at that factor already.
-    bool Fit(QSize room);
-
-    /// The client size at that factor, in logical pixels.
-    QSize ClientSize() const;
-
-private:
-    void LayOut();
-
-    QWidget& window_;
-    const WindowRow& windowRow_;
-    std::span<const ControlRow> rows_;
-    std::vector<QWidget*> controls_; // in the order of rows_
-    double shrink_ = 1.0;
-    bool laidOut_ = false;
-};
-
 /// Names and titles the window, builds its controls in the table's order and chains those
 /// that take the focus by their tab indexes, and makes each caption the label of its paired
 /// control for assistive technology: the name of an entry field, the description of a result
@@ -118,10 +72,7 @@ private:
 /// at its opening position (FixedWindowPosition), beside the window given, laid out anew
 /// whenever its room changes: smaller where the whole frame would not fit, as its table says
 /// where it does.
-Controls BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
-                     std::span<const CaptionPair> pairs, const QWidget* beside = nullptr);
-
-/// The opening position of the window's top-left corner in pixels for the window's DPI.
-QPoint OpeningPosition(const QWidget& window, const WindowRow& windowRow);
+void BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
+                 std::span<const CaptionPair> pairs, const QWidget* beside = nullptr);
 
 } // namespace rental::windows
