@@ -99,7 +99,15 @@ FixedWindowPosition::FixedWindowPosition(QWidget& window, QPoint opening, const 
             [this] { x11::ForbidMoving(window_.windowHandle()); });
     window.installEventFilter(this);
     WatchNativeWindow();
-    WatchScreen(window.screen());
+    // The panels of any screen may change the room: the window's own, or one it moves to.
+    const auto watch = [this](const QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this,
+                &FixedWindowPosition::ScreenOrFrameChanged);
+    };
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        watch(screen);
+    }
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, watch);
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -123,24 +131,8 @@ void FixedWindowPosition::WatchNativeWindow() {
     QWindow* handle = window_.windowHandle();
     if (handle != nullptr && handle != watchedHandle_) {
         handle->installEventFilter(this);
-        connect(handle, &QWindow::screenChanged, this, [this](QScreen* screen) {
-            WatchScreen(screen);
-            ScreenOrFrameChanged();
-        });
+        connect(handle, &QWindow::screenChanged, this, &FixedWindowPosition::ScreenOrFrameChanged);
         watchedHandle_ = handle;
-        WatchScreen(handle->screen());
-    }
-}
-
-void FixedWindowPosition::WatchScreen(QScreen* screen) {
-    if (screen == watchedScreen_) {
-        return;
-    }
-    disconnect(screenAreaWatch_);
-    watchedScreen_ = screen;
-    if (screen != nullptr) {
-        screenAreaWatch_ = connect(screen, &QScreen::availableGeometryChanged, this,
-                                   &FixedWindowPosition::ScreenOrFrameChanged);
     }
 }
 

@@ -14,7 +14,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
-#include <QMetaObject>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -22,7 +21,6 @@
 #include <QTimer>
 #include <optional>
 
-class QScreen;
 class QWidget;
 class QWindow;
 
@@ -57,7 +55,6 @@ protected:
 
 private:
     void WatchNativeWindow();
-    void WatchScreen(QScreen* screen);
     void ScreenOrFrameChanged();
     /// What the desktop says of the window now, before it is mapped or as mapped; nothing
     /// without a screen, or without a frame to go by.
@@ -69,8 +66,6 @@ private:
     const QPointer<const QWidget> beside_;
     const QPoint opening_;
     QPointer<QWindow> watchedHandle_;
-    QPointer<QScreen> watchedScreen_;
-    QMetaObject::Connection screenAreaWatch_;
     PlacementMemory memory_;
     QTimer settleTimer_;      // a change has settled when it has run out
     QTimer roomChangedTimer_; // once Qt has finished with the event that announced a frame
