@@ -36,6 +36,37 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// The double nearest to a number that the one-operation path below does not take.
+[[gnu::noinline]] double ToDoubleInGeneral(const ScannedNumber& number) {
+    // The largest double is below 10^309 and anything below 10^-330 rounds to 0.
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    if (number.point > 310) {
+        return number.negative ? -kInfinity : kInfinity;
+    }
+    if (number.point < -330) {
+        return 0.0;
+    }
+    // Otherwise the library rounds the kept digits, written out with their exponent, and a 1
+    // after them where later digits are not all zero, so that a tail cut off never looks like
+    // an exact halfway point.
+    char text[kKeptDigits + 32];
+    char* out = std::to_chars(text, text + kLeadingDigits, number.leading).ptr;
+    const std::int64_t kept = std::min(number.significantDigits, kKeptDigits);
+    out = std::copy_n(number.later, std::max<std::int64_t>(kept - kLeadingDigits, 0), out);
+    std::int64_t exponent = number.point - kept;
+    if (number.nonzeroBeyond) {
+        *out++ = '1';
+        --exponent;
+    }
+    *out++ = 'e';
+    out = std::to_chars(out, text + sizeof text, exponent).ptr;
+    double value = 0;
+    if (std::from_chars(text, out, value).ec == std::errc::result_out_of_range) {
+        return number.point > 0 ? (number.negative ? -kInfinity : kInfinity) : 0.0;
+    }
+    return number.negative ? -value : value;
+}
+
 // The double nearest to the number; the infinity of its sign beyond the double range, 0 below
 // the smallest double.
 double ToDouble(const ScannedNumber& number) {
@@ -51,33 +82,7 @@ double ToDouble(const ScannedNumber& number) {
             scale < 0 ? digits / kExactPowersOfTen[-scale] : digits * kExactPowersOfTen[scale];
         return number.negative ? -value : value;
     }
-    // The largest double is below 10^309 and anything below 10^-330 rounds to 0.
-    constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    if (number.point > 310) {
-        return number.negative ? -kInfinity : kInfinity;
-    }
-    if (number.point < -330) {
-        return 0.0;
-    }
-    // Otherwise the library rounds the kept digits, written out with their exponent, and a 1
-    // after them where later digits are not all zero, so that a tail cut off never looks like
-    // an exact halfway point.
-    char text[kKeptDigits + 32];
-    char* out = std::to_chars(text, text + kLeadingDigits, number.leading).ptr;
-    const std::int64_t kept = std::min(count, kKeptDigits);
-    out = std::copy_n(number.later, std::max<std::int64_t>(kept - kLeadingDigits, 0), out);
-    std::int64_t exponent = number.point - kept;
-    if (number.nonzeroBeyond) {
-        *out++ = '1';
-        --exponent;
-    }
-    *out++ = 'e';
-    out = std::to_chars(out, text + sizeof text, exponent).ptr;
-    double value = 0;
-    if (std::from_chars(text, out, value).ec == std::errc::result_out_of_range) {
-        return number.point > 0 ? (number.negative ? -kInfinity : kInfinity) : 0.0;
-    }
-    return number.negative ? -value : value;
+    return ToDoubleInGeneral(number);
 }
 
 // Whether the kept digits from later[from] on, or those beyond them, are not all zero.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <optional>
 
 namespace rental::detail {
 namespace {
@@ -16,6 +15,10 @@ constexpr std::int64_t kExponentLimit = std::int64_t{1} << 50;
 constexpr char32_t kFullWidthZero = U'\uFF10';
 // U+2212 MINUS SIGN.
 constexpr std::string_view kMinusSign = "\u2212";
+
+unsigned Byte(char c) {
+    return static_cast<unsigned char>(c);
+}
 
 bool IsAsciiDigit(char c) {
     return c >= '0' && c <= '9';
@@ -82,56 +85,67 @@ unsigned DigitValueOf(char32_t codePoint) {
 
 // A decimal digit of some script as it stands in a UTF-8 text.
 struct Digit {
-    char32_t zero; // of its set of ten: its digits are zero to zero + 9
-    unsigned value;
-    std::size_t length; // bytes of its UTF-8 encoding
+    char32_t zero;      // of its set of ten: its digits are zero to zero + 9
+    unsigned value;     // 0 to 9
+    std::size_t length; // bytes of its UTF-8 encoding; 0 where there is no digit
 };
 
 // The digit at p (up to end) of the set of ten with this zero, or of any set while zero is 0.
 // Persian and Arabic-Indic digits have the same values and mostly the same shapes, and
-// keyboards mix them: they are one set of ten here.
-std::optional<Digit> DigitAt(const char* p, const char* end, char32_t zero) {
-    if (p == end) {
-        return std::nullopt;
-    }
-    const CodePoint decoded = DecodeAt(p, end);
+// keyboards mix them: they are one set of ten here. Out of the ASCII numbers' way.
+[[gnu::noinline]] Digit DigitAt(const char* p, const char* end, char32_t zero) {
+    constexpr Digit kNone{0, 0, 0};
+    const CodePoint decoded = p == end ? CodePoint{} : DecodeAt(p, end);
     if (decoded.length == 0) {
-        return std::nullopt;
+        return kNone;
     }
     if (zero == 0) {
         const unsigned value = DigitValueOf(decoded.value);
-        if (value == digit_table::kNoDigit) {
-            return std::nullopt;
-        }
-        return Digit{decoded.value - value, value, decoded.length};
+        return value == digit_table::kNoDigit ? kNone
+                                              : Digit{decoded.value - value, value, decoded.length};
     }
     char32_t offset = decoded.value - zero;
     if (offset >= 10) {
         const char32_t twin = zero == U'\u0660' ? U'\u06F0' : zero == U'\u06F0' ? U'\u0660' : 0;
         offset = decoded.value - twin;
         if (twin == 0 || offset >= 10) {
-            return std::nullopt;
+            return kNone;
         }
     }
-    return Digit{zero, static_cast<unsigned>(offset), decoded.length};
+    return Digit{zero, offset, decoded.length};
 }
 
-// Eight ASCII digits at once, as one little-endian 64-bit word: the first digit is the lowest
-// byte.
-constexpr bool kEightAtOnce = std::endian::native == std::endian::little;
+// Up to eight ASCII digits at once, as one 64-bit word whose lowest byte is the first digit.
 constexpr std::uint64_t kEightZeros = 0x3030303030303030;
+
+std::uint64_t InTextOrder(std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::big) {
+        return __builtin_bswap64(word);
+    }
+    return word;
+}
 
 std::uint64_t LoadEight(const char* bytes) {
     std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
-    return word;
+    return InTextOrder(word);
 }
 
-// Whether all eight bytes are ASCII digits: each byte's high half is 3, and stays 3 when 6 is
-// added (so its low half is at most 9).
-bool AreEightDigits(std::uint64_t word) {
-    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0;
-    return ((word & high) | (((word + 0x0606060606060606) & high) >> 4)) == 0x3333333333333333;
+// How many of the word's bytes, from the first, are ASCII digits (0 to 8). A byte that is none
+// sets its high bit below; only carries from it reach later bytes, which do not count.
+int LeadingDigitCount(std::uint64_t word) {
+    const std::uint64_t noDigits =
+        ((word + 0x4646464646464646) | (word - kEightZeros)) & 0x8080808080808080;
+    return noDigits == 0 ? 8 : std::countr_zero(noDigits) / 8;
+}
+
+// The first count (1 to 8) digits of the word as eight digits: zeros before them.
+std::uint64_t AsEightDigits(std::uint64_t word, int count) {
+    if (count == 8) {
+        return word;
+    }
+    const int shift = 8 * (8 - count);
+    return word << shift | kEightZeros >> (64 - shift);
 }
 
 // The value of eight ASCII digits, the first the most significant: pairs, then fours, then the
@@ -150,6 +164,10 @@ int LeadingZerosOfEight(std::uint64_t word) {
     const std::uint64_t values = word - kEightZeros;
     return values == 0 ? 8 : std::countr_zero(values) / 8;
 }
+
+// 10^0 to 10^8.
+constexpr std::uint64_t kTenToThe[] = {1,      10,      100,      1000,     10000,
+                                       100000, 1000000, 10000000, 100000000};
 
 // The full-width form of a one-character ASCII text ("．" for "."), or empty: a keyboard in
 // full-width mode types it beside full-width digits.
@@ -170,11 +188,53 @@ struct FullWidthForm {
     std::string_view view() const { return {bytes, size}; }
 };
 
+// Whether the groups of the integer part are as the dialect groups digits: from the
+// decimal separator leftwards each of its size, the leftmost 1 to its size.
+[[gnu::noinline]] bool GroupedAsTheDialectGroups(std::string_view integer,
+                                                 const NumberDialect& dialect) {
+    const std::span<const unsigned> sizes = dialect.groupSizes;
+    const FullWidthForm fullWidth(dialect.groupSeparator);
+    const GroupSeparatorStandIns standIns = StandInsForGroupSeparator(dialect.groupSeparator);
+    auto separatorEndingAt = [&](std::size_t end) -> std::size_t {
+        for (std::string_view form :
+             {dialect.groupSeparator, standIns[0], standIns[1], fullWidth.view()}) {
+            if (!form.empty() && end >= form.size() &&
+                integer.substr(end - form.size(), form.size()) == form) {
+                return form.size();
+            }
+        }
+        return 0;
+    };
+    auto sizeOf = [&](std::size_t index) -> unsigned {
+        return sizes.empty() ? 0 : sizes[std::min(index, sizes.size() - 1)];
+    };
+    std::size_t group = 0; // from the decimal separator leftwards
+    std::size_t digitsInGroup = 0;
+    for (std::size_t end = integer.size(); end > 0;) {
+        if (const std::size_t length = separatorEndingAt(end)) {
+            const unsigned size = sizeOf(group);
+            if (size == 0 || digitsInGroup != size) {
+                return false; // no grouping here, or a group of another size
+            }
+            ++group;
+            digitsInGroup = 0;
+            end -= length;
+            continue;
+        }
+        do { // one digit, of however many bytes
+            --end;
+        } while (end > 0 && (static_cast<unsigned char>(integer[end]) & 0xC0) == 0x80);
+        ++digitsInGroup;
+    }
+    const unsigned leftmost = sizeOf(group);
+    return leftmost == 0 || digitsInGroup <= leftmost;
+}
+
 // The parts of a number that hold digits.
 enum class Part { Integer, Fraction, Exponent };
 
-// One scan of a text for the number at its start.
-class Scanner {
+// One scan of a text for the number at its start, compiled once per placement of blanks.
+template <Blanks blanks> class Scanner {
 public:
     Scanner(std::string_view text, const NumberDialect& dialect, ScannedNumber& number)
         : begin_(text.data())
@@ -184,45 +244,42 @@ public:
         , number_(number) {}
 
     bool Scan() {
+        number_.negative = false;
+        number_.nonzeroBeyond = false;
+        number_.fractionPart = {};
         SkipBlanks();
         TakeSign(number_.negative);
-        bool sawDigit = false;
         const char* const integerStart = p_;
-        while (true) {
-            Next();
-            if (DigitRun<Part::Integer>()) {
-                sawDigit = true;
-            } else if (!sawDigit || !TakeGroupSeparator()) {
-                break;
-            }
-        }
+        do {
+            Digits<Part::Integer>();
+        } while (zero_ != 0 && p_ != end_ && !dialect_.groupSeparator.empty() &&
+                 TakeGroupSeparator());
         number_.integerPart = From(integerStart);
-        if (TakeDecimalSeparator()) {
+        if (p_ != end_ && TakeDecimalSeparator()) {
             const char* const fractionStart = p_;
-            while (Next(), DigitRun<Part::Fraction>()) {
-                sawDigit = true;
-            }
+            Digits<Part::Fraction>();
             number_.fractionPart = From(fractionStart);
         }
-        // A full-width sign or separator stands only beside full-width digits.
-        if (!sawDigit || (fullWidthForms_ && zero_ != kFullWidthZero)) {
+        // No digit, or a full-width sign or separator beside digits that are not full-width.
+        if (zero_ == 0 || (fullWidthForms_ && zero_ != kFullWidthZero)) {
             return false;
         }
-        TakeExponent();
-        if (grouped_ && !GroupedAsTheDialectGroups()) {
+        number_.hasExponent = p_ != end_ && TakeExponent();
+        if (grouped_ && !GroupedAsTheDialectGroups(number_.integerPart, dialect_)) {
             return false;
         }
         SkipBlanks();
+        number_.significantDigits = count_;
+        number_.point = point_;
+        number_.leading = leading_;
         number_.end = static_cast<std::size_t>(p_ - begin_);
-        number_.point += exponent_;
         return true;
     }
 
 private:
     // Digits and signs lie above ' ', so most characters take one comparison.
-    bool IsBlank(char c) const {
-        return c <= ' ' &&
-               (c == ' ' || c == '\t' || (c == '\n' && dialect_.blanks == Blanks::Anywhere));
+    static bool IsBlank(char c) {
+        return c <= ' ' && (c == ' ' || c == '\t' || (c == '\n' && blanks == Blanks::Anywhere));
     }
     void SkipBlanks() {
         while (p_ != end_ && IsBlank(*p_)) {
@@ -231,7 +288,7 @@ private:
     }
     // Where blanks may stand anywhere, steps over them to the next character.
     void Next() {
-        if (dialect_.blanks == Blanks::Anywhere) {
+        if constexpr (blanks == Blanks::Anywhere) {
             SkipBlanks();
         }
     }
@@ -239,9 +296,16 @@ private:
         return {start, static_cast<std::size_t>(p_ - start)};
     }
     bool StartsWith(const char* p, std::string_view form) const {
-        return !form.empty() && p != end_ && *p == form[0] &&
-               static_cast<std::size_t>(end_ - p) >= form.size() &&
-               std::memcmp(p, form.data(), form.size()) == 0;
+        if (form.empty() || p == end_ || *p != form[0] ||
+            static_cast<std::size_t>(end_ - p) < form.size()) {
+            return false;
+        }
+        for (std::size_t index = 1; index < form.size(); ++index) {
+            if (p[index] != form[index]) {
+                return false;
+            }
+        }
+        return true;
     }
     bool Take(std::string_view form) {
         if (StartsWith(p_, form)) {
@@ -263,7 +327,10 @@ private:
     // An optional sign: "+" or "-", U+2212, or the full-width forms.
     void TakeSign(bool& negative) {
         Next();
-        if (p_ != end_ && (*p_ == '+' || *p_ == '-')) {
+        if (p_ == end_) {
+            return;
+        }
+        if (*p_ == '+' || *p_ == '-') {
             negative = *p_++ == '-';
         } else if (Take(kMinusSign) || TakeFullWidth("-")) {
             negative = true;
@@ -277,104 +344,167 @@ private:
     template <Part part> void Add(unsigned value) {
         if constexpr (part == Part::Exponent) {
             exponent_ = std::min(exponent_ * 10 + value, kExponentLimit);
-        } else if (value == 0 && number_.significantDigits == 0) {
+        } else if (value == 0 && count_ == 0) {
             if constexpr (part == Part::Fraction) {
-                --number_.point;
+                --point_;
             }
         } else {
-            const std::int64_t index = number_.significantDigits++;
-            if (index < kLeadingDigits) {
-                number_.leading = number_.leading * 10 + value;
-            } else if (index < kKeptDigits) {
-                number_.later[index - kLeadingDigits] = static_cast<char>('0' + value);
+            if (count_ < kLeadingDigits) {
+                leading_ = leading_ * 10 + value;
+            } else if (count_ < kKeptDigits) {
+                number_.later[count_ - kLeadingDigits] = static_cast<char>('0' + value);
             } else {
                 number_.nonzeroBeyond |= value != 0;
             }
+            ++count_;
             if constexpr (part == Part::Integer) {
-                ++number_.point;
+                ++point_;
             }
         }
     }
 
-    // Eight ASCII digits of the integer part or the fraction at once.
-    template <Part part> void AddEight(std::uint64_t word) {
-        std::int64_t& count = number_.significantDigits;
-        const std::int64_t before = count;
-        if (count == 0) {
+    // The first n (1 to 8) bytes of the word, ASCII digits of the integer part or the
+    // fraction, at once.
+    template <Part part> void AddDigits(std::uint64_t word, int n) {
+        const std::uint64_t eight = AsEightDigits(word, n);
+        const std::int64_t before = count_;
+        if (count_ == 0) {
             // The value of the zeros before the first significant digit is nothing.
-            const int zeros = LeadingZerosOfEight(word);
+            const int zeros = LeadingZerosOfEight(eight) - (8 - n);
             if constexpr (part == Part::Fraction) {
-                number_.point -= zeros;
+                point_ -= zeros;
             }
-            number_.leading = ValueOfEight(word);
-            count = 8 - zeros;
-        } else if (count + 8 <= kLeadingDigits) {
-            number_.leading = number_.leading * 100000000 + ValueOfEight(word);
-            count += 8;
-        } else if (count >= kLeadingDigits && count + 8 <= kKeptDigits) {
-            std::memcpy(number_.later + (count - kLeadingDigits), &word, sizeof word);
-            count += 8;
-        } else if (count >= kKeptDigits) {
-            number_.nonzeroBeyond |= word != kEightZeros;
-            count += 8;
+            leading_ = ValueOfEight(eight);
+            count_ = n - zeros;
+        } else if (count_ + n <= kLeadingDigits) {
+            leading_ = leading_ * kTenToThe[n] + ValueOfEight(eight);
+            count_ += n;
+        } else if (count_ >= kLeadingDigits && count_ + 8 <= kKeptDigits) {
+            const std::uint64_t inMemory = InTextOrder(word); // the bytes past n are overwritten
+            std::memcpy(number_.later + (count_ - kLeadingDigits), &inMemory, sizeof inMemory);
+            count_ += n;
+        } else if (count_ >= kKeptDigits) {
+            number_.nonzeroBeyond |= eight != kEightZeros;
+            count_ += n;
         } else {
-            for (int shift = 0; shift < 64; shift += 8) {
-                Add<part>(static_cast<unsigned>((word >> shift) & 0xFF) - '0');
+            for (int index = 0; index < n; ++index) {
+                Add<part>(static_cast<unsigned>((word >> (8 * index)) & 0xFF) - '0');
             }
             return;
         }
         if constexpr (part == Part::Integer) {
-            number_.point += count - before;
+            point_ += count_ - before;
         }
+    }
+
+    // A part's digits: a run of them, or several with blanks between where blanks may stand
+    // anywhere. Whether there were any.
+    template <Part part> bool Digits() {
+        bool any = false;
+        while (Next(), DigitRun<part>()) {
+            any = true;
+            if constexpr (blanks == Blanks::AtEnds) {
+                break;
+            }
+        }
+        return any;
     }
 
     // The run of the number's digits here, each added to the part; whether there was one.
     template <Part part> bool DigitRun() {
-        if (zero_ == 0 || zero_ == U'0') {
-            const char* const start = p_;
-            if constexpr (kEightAtOnce && part != Part::Exponent) {
-                while (end_ - p_ >= 8 && AreEightDigits(LoadEight(p_))) {
-                    AddEight<part>(LoadEight(p_));
-                    p_ += 8;
+        if (p_ == end_) {
+            return false;
+        }
+        if (!IsAsciiDigit(*p_) || zero_ > U'0') {
+            // A number's first digit beyond ASCII, or the next of its script.
+            return zero_ != U'0' && IsBeyondAscii(*p_) && ScriptDigitRun<part>();
+        }
+        zero_ = U'0';
+        if constexpr (part != Part::Exponent) {
+            // Eight at a time while eight are left.
+            while (end_ - p_ >= 8) {
+                const std::uint64_t word = LoadEight(p_);
+                const int n = LeadingDigitCount(word);
+                if (n != 0) {
+                    AddDigits<part>(word, n);
+                    p_ += n;
+                }
+                if (n != 8) {
+                    return true;
                 }
             }
-            for (; p_ != end_ && IsAsciiDigit(*p_); ++p_) {
-                Add<part>(static_cast<unsigned>(*p_ - '0'));
-            }
-            if (p_ != start) {
-                zero_ = U'0';
+            if (count_ <= kLeadingDigits - 8) {
+                // The few left all fit in leading_: no branch per digit.
+                const char* const start = p_;
+                std::uint64_t value = leading_;
+                for (unsigned digit; p_ != end_ && (digit = Byte(*p_) - '0') <= 9; ++p_) {
+                    value = value * 10 + digit;
+                }
+                // The zeros before the first significant digit count for nothing.
+                std::int64_t zeros = 0;
+                if (count_ == 0) {
+                    while (start + zeros != p_ && start[zeros] == '0') {
+                        ++zeros;
+                    }
+                }
+                leading_ = value;
+                count_ += p_ - start - zeros;
+                point_ += part == Part::Integer ? p_ - start - zeros : -zeros;
                 return true;
             }
-            if (zero_ == U'0') {
-                return false; // no other script's digit goes on an ASCII number
-            }
         }
-        return p_ != end_ && IsBeyondAscii(*p_) && ScriptDigitRun<part>();
+        for (; p_ != end_ && IsAsciiDigit(*p_); ++p_) {
+            Add<part>(static_cast<unsigned>(*p_ - '0'));
+        }
+        return true;
     }
 
     // The same for digits beyond ASCII, a character at a time.
-    template <Part part> [[gnu::noinline]] bool ScriptDigitRun() {
+    template <Part part> bool ScriptDigitRun() {
         const char* const start = p_;
-        while (const auto digit = DigitAt(p_, end_, zero_)) {
-            zero_ = digit->zero;
-            Add<part>(digit->value);
-            p_ += digit->length;
+        while (true) {
+            if (const unsigned value = TwoByteDigitValue(); value < 10) {
+                Add<part>(value); // the common case: Persian, Arabic-Indic
+                p_ += 2;
+                continue;
+            }
+            const Digit digit = DigitAt(p_, end_, zero_);
+            if (digit.length == 0) {
+                break;
+            }
+            zero_ = digit.zero;
+            Add<part>(digit.value);
+            p_ += digit.length;
         }
         return p_ != start;
+    }
+
+    // The value of the number's digit here where both it and the number's zero are of two
+    // bytes; 10 otherwise, for DigitAt to tell.
+    unsigned TwoByteDigitValue() const {
+        if (zero_ < 0x80 || zero_ >= 0x800 || end_ - p_ < 2 || (Byte(p_[0]) & 0xE0) != 0xC0 ||
+            (Byte(p_[1]) & 0xC0) != 0x80) {
+            return 10;
+        }
+        const char32_t codePoint = (Byte(p_[0]) & 0x1F) << 6 | (Byte(p_[1]) & 0x3F);
+        return codePoint - zero_ < 10 ? codePoint - zero_ : 10;
     }
 
     // A group separator stands only between two digits of the number's script.
     bool TakeGroupSeparator() {
         auto take = [&](std::string_view form) {
-            if (StartsWith(p_, form) && DigitAt(p_ + form.size(), end_, zero_)) {
+            if (StartsWith(p_, form) && DigitAt(p_ + form.size(), end_, zero_).length != 0) {
                 p_ += form.size();
                 grouped_ = true;
                 return true;
             }
             return false;
         };
-        return take(dialect_.groupSeparator) || take(dialect_.groupStandIns[0]) ||
-               take(dialect_.groupStandIns[1]) ||
+        if (take(dialect_.groupSeparator)) {
+            return true;
+        }
+        const GroupSeparatorStandIns standIns = StandInsForGroupSeparator(dialect_.groupSeparator);
+        return take(standIns[0]) || take(standIns[1]) ||
                (zero_ == kFullWidthZero && take(FullWidthForm(dialect_.groupSeparator).view()));
     }
 
@@ -383,76 +513,33 @@ private:
     }
 
     // An optional exponent: the letter E in either case, an optional sign, digits of the
-    // number's script. An "E" without digits is not part of the number.
-    void TakeExponent() {
+    // number's script; whether there is one. An "E" without digits is not part of the number.
+    bool TakeExponent() {
         const char* const mantissaEnd = p_;
         Next();
         if (!Take("e") && !Take("E") && !TakeFullWidth("e") && !TakeFullWidth("E")) {
-            return;
+            return false;
         }
         bool negative = false;
         TakeSign(negative);
-        bool sawDigit = false;
-        while (Next(), DigitRun<Part::Exponent>()) {
-            sawDigit = true;
-        }
-        if (!sawDigit) {
+        if (!Digits<Part::Exponent>()) {
             p_ = mantissaEnd;
-            return;
+            return false;
         }
-        number_.hasExponent = true;
-        if (negative) {
-            exponent_ = -exponent_;
-        }
-    }
-
-    // Whether the groups of the integer part are as the dialect groups digits: from the
-    // decimal separator leftwards each of its size, the leftmost 1 to its size.
-    bool GroupedAsTheDialectGroups() const {
-        const std::span<const unsigned> sizes = dialect_.groupSizes;
-        const FullWidthForm fullWidth(dialect_.groupSeparator);
-        const std::string_view integer = number_.integerPart;
-        auto separatorEndingAt = [&](std::size_t end) -> std::size_t {
-            for (std::string_view form : {dialect_.groupSeparator, dialect_.groupStandIns[0],
-                                          dialect_.groupStandIns[1], fullWidth.view()}) {
-                if (!form.empty() && end >= form.size() &&
-                    integer.substr(end - form.size(), form.size()) == form) {
-                    return form.size();
-                }
-            }
-            return 0;
-        };
-        auto sizeOf = [&](std::size_t index) -> unsigned {
-            return sizes.empty() ? 0 : sizes[std::min(index, sizes.size() - 1)];
-        };
-        std::size_t group = 0; // from the decimal separator leftwards
-        std::size_t digitsInGroup = 0;
-        for (std::size_t end = integer.size(); end > 0;) {
-            if (const std::size_t length = separatorEndingAt(end)) {
-                const unsigned size = sizeOf(group);
-                if (size == 0 || digitsInGroup != size) {
-                    return false; // no grouping here, or a group of another size
-                }
-                ++group;
-                digitsInGroup = 0;
-                end -= length;
-                continue;
-            }
-            do { // one digit, of however many bytes
-                --end;
-            } while (end > 0 && (static_cast<unsigned char>(integer[end]) & 0xC0) == 0x80);
-            ++digitsInGroup;
-        }
-        const unsigned leftmost = sizeOf(group);
-        return leftmost == 0 || digitsInGroup <= leftmost;
+        point_ += negative ? -exponent_ : exponent_;
+        return true;
     }
 
     const char* const begin_;
     const char* const end_;
     const char* p_;
     const NumberDialect& dialect_;
-    ScannedNumber& number_;
+    ScannedNumber& number_;       // filled in as the scan goes
     char32_t zero_ = 0;           // the number's script, as the zero of its digits; 0 before one
+    std::int64_t count_ = 0;      // significant digits
+    std::int64_t point_ = 0;      // integer digits from the first significant, less the zeros
+                                  // before it in the fraction, plus the exponent
+    std::uint64_t leading_ = 0;   // the first kLeadingDigits significant digits
     std::int64_t exponent_ = 0;   // as written, saturated
     bool fullWidthForms_ = false; // a full-width sign or separator was taken
     bool grouped_ = false;        // a group separator was taken
@@ -461,6 +548,9 @@ private:
 } // namespace
 
 GroupSeparatorStandIns StandInsForGroupSeparator(std::string_view groupSeparator) {
+    if (groupSeparator.size() < 2) {
+        return {}; // the common "," and "."
+    }
     if (groupSeparator == "\u00A0") {
         return {" ", "\u202F"};
     }
@@ -473,13 +563,13 @@ GroupSeparatorStandIns StandInsForGroupSeparator(std::string_view groupSeparator
     return {};
 }
 
-NumberDialect StrictDialect(const NumberFormat& format) {
-    return {format.decimalSeparator, format.groupSeparator,
-            StandInsForGroupSeparator(format.groupSeparator), format.groupSizes, Blanks::AtEnds};
-}
-
-bool ScanNumber(std::string_view text, const NumberDialect& dialect, ScannedNumber& number) {
-    return Scanner(text, dialect, number).Scan();
+// The scanner's steps inlined whole into their two uses, but for the digits beyond ASCII.
+[[gnu::flatten]] bool ScanNumber(std::string_view text, const NumberDialect& dialect,
+                                 ScannedNumber& number) {
+    if (dialect.blanks == Blanks::Anywhere) {
+        return Scanner<Blanks::Anywhere>(text, dialect, number).Scan();
+    }
+    return Scanner<Blanks::AtEnds>(text, dialect, number).Scan();
 }
 
 bool LooksGrouped(const ScannedNumber& number, std::span<const unsigned> groupSizes) {

@@ -21,31 +21,33 @@ enum class Blanks {
     Anywhere, ///< spaces, tabs and line feeds anywhere, as if removed first
 };
 
-/// Texts that count as a dialect's group separator beside its own.
-using GroupSeparatorStandIns = std::array<std::string_view, 2>;
-
 /// The differences between the ways a text is read as a number.
 struct NumberDialect {
     std::string_view decimalSeparator;
-    std::string_view groupSeparator; ///< empty: digits are never grouped
-    /// What else stands for the group separator: what keyboards type where it is hard to type
-    /// (a plain space for a no-break space, an apostrophe for U+2019), and the other no-break
-    /// space, which spreadsheets write for the one the locale has; empty where there is none.
-    GroupSeparatorStandIns groupStandIns;
+    /// Empty where digits are never grouped. Where it has no key of its own, what keyboards type
+    /// for it counts as it (see StandInsForGroupSeparator).
+    std::string_view groupSeparator;
     /// Digits per group from the decimal separator leftwards, the last repeating (NumberFormat).
     std::span<const unsigned> groupSizes;
     Blanks blanks;
 };
 
-/// What stands for a group separator that has no key of its own (see NumberDialect).
+/// Texts that count as a group separator beside itself.
+using GroupSeparatorStandIns = std::array<std::string_view, 2>;
+
+/// What stands for a group separator that has no key of its own: what keyboards type where it
+/// is hard to type (a plain space for a no-break space, an apostrophe for U+2019), and the other
+/// no-break space, which spreadsheets write for the one the locale has; empty where none does.
 GroupSeparatorStandIns StandInsForGroupSeparator(std::string_view groupSeparator);
 
 /// The strict readers' dialect: the format's separators, groups only where the format's
 /// grouping puts them, blanks at the ends.
-NumberDialect StrictDialect(const NumberFormat& format);
+inline NumberDialect StrictDialect(const NumberFormat& format) {
+    return {format.decimalSeparator, format.groupSeparator, format.groupSizes, Blanks::AtEnds};
+}
 
 /// The lenient readers' dialect: "." whatever the locale, no grouping, blanks anywhere.
-inline constexpr NumberDialect LenientDialect{".", "", {}, {}, Blanks::Anywhere};
+inline constexpr NumberDialect LenientDialect{".", "", {}, Blanks::Anywhere};
 
 /// The significant digits kept: enough to round any decimal to the nearest double, whose
 /// halfway points have at most 767; later digits count only as "some are not zero".
@@ -53,20 +55,21 @@ inline constexpr std::int64_t kKeptDigits = 800;
 /// The first significant digits, which ScannedNumber::leading holds as one integer.
 inline constexpr std::int64_t kLeadingDigits = 19;
 
-/// A number as the scanner found it: 0.d1 d2 d3 ... x 10^point, d1 not zero.
+/// A number as the scanner found it: 0.d1 d2 d3 ... x 10^point, d1 not zero. ScanNumber fills
+/// it in.
 struct ScannedNumber {
-    bool negative = false;
-    bool hasExponent = false;                 ///< an exponent is written, "E0" too
-    std::int64_t significantDigits = 0;       ///< 0 for zero
-    std::int64_t point = 0;                   ///< saturated far beyond both ranges
-    std::uint64_t leading = 0;                ///< the first kLeadingDigits digits (all where fewer)
+    bool negative;
+    bool hasExponent;                         ///< an exponent is written, "E0" too
+    std::int64_t significantDigits;           ///< 0 for zero
+    std::int64_t point;                       ///< saturated far beyond both ranges
+    std::uint64_t leading;                    ///< the first kLeadingDigits digits (all where fewer)
     char later[kKeptDigits - kLeadingDigits]; ///< the next kept digits, in ASCII
-    bool nonzeroBeyond = false;               ///< a digit after the kept ones is not zero
+    bool nonzeroBeyond;                       ///< a digit after the kept ones is not zero
     /// The integer part and the fraction as typed, with the separators and blanks between
     /// their digits.
     std::string_view integerPart;
     std::string_view fractionPart;
-    std::size_t end = 0; ///< where the number ends in the text, the blanks after it skipped
+    std::size_t end; ///< where the number ends in the text, the blanks after it skipped
 };
 
 /// Reads the number at the start of the text in the dialect into number; false where the text
