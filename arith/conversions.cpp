@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <compare>
@@ -295,12 +296,7 @@ double NumberFromTextLenientWhole(std::string_view text, const NumberFormat& for
 }
 
 std::string TextFromNumber(double value, const NumberFormat& format) {
-    if (std::isnan(value)) {
-        return "NaN";
-    }
-    if (std::isinf(value)) {
-        return value < 0 ? "-Infinity" : "Infinity";
-    }
+    assert(std::isfinite(value));
     if (value == 0) {
         return "0"; // never "-0"
     }

@@ -414,10 +414,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("two pasted cells were read as one figure", *text);
         }
     }
-    if (invoice->totalMileage !=
-        rental::TextFromNumber(rental::NumberFromTextLenient(rental::FigureOfCell(third)) -
-                                   rental::NumberFromTextLenient(rental::FigureOfCell(second)),
-                               format)) {
+    const double mileage = rental::NumberFromTextLenient(rental::FigureOfCell(third)) -
+                           rental::NumberFromTextLenient(rental::FigureOfCell(second));
+    if (!std::isfinite(mileage) ||
+        invoice->totalMileage != rental::TextFromNumber(mileage, format)) {
         Fail("the mileage is not that of the lenient readings", second + " to " + third);
     }
     CheckInvoiceText(invoice->dailyCharge, format);
