@@ -265,7 +265,7 @@ const char* ConversionFailure::what() const noexcept {
 
 double NumberFromTextStrict(std::string_view text, const NumberFormat& format) {
     ScannedNumber number;
-    if (!detail::ScanWholeText(text, detail::StrictDialect(format), number)) {
+    if (!detail::ScanStrict(text, format, number) || number.end != text.size()) {
         throw ConversionFailure(Kind::TypeMismatch);
     }
     const double value = ToDouble(number);
@@ -278,12 +278,12 @@ double NumberFromTextStrict(std::string_view text, const NumberFormat& format) {
 double NumberFromTextLenient(std::string_view text) {
     // An infinity where the number is beyond the range; 0 where there is none.
     ScannedNumber number;
-    return detail::ScanNumber(text, detail::LenientDialect, number) ? ToDouble(number) : 0.0;
+    return detail::ScanLenient(text, number) ? ToDouble(number) : 0.0;
 }
 
 double NumberFromTextLenientWhole(std::string_view text, const NumberFormat& format) {
     ScannedNumber number;
-    if (!detail::ScanWholeText(text, detail::LenientDialect, number)) {
+    if (!detail::ScanLenient(text, number) || number.end != text.size()) {
         if (text.find_first_not_of(" \t\n") == std::string_view::npos) {
             return 0; // the field looks empty
         }
@@ -361,7 +361,7 @@ std::string TextFromNumber(double value, const NumberFormat& format) {
 
 Money MoneyFromText(std::string_view text, const NumberFormat& format) {
     ScannedNumber number;
-    if (!detail::ScanWholeText(text, detail::StrictDialect(format), number)) {
+    if (!detail::ScanStrict(text, format, number) || number.end != text.size()) {
         throw ConversionFailure(Kind::TypeMismatch);
     }
     Money amount;

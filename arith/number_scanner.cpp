@@ -188,16 +188,16 @@ struct FullWidthForm {
     std::string_view view() const { return {bytes, size}; }
 };
 
-// Whether the groups of the integer part are as the dialect groups digits: from the
-// decimal separator leftwards each of its size, the leftmost 1 to its size.
-[[gnu::noinline]] bool GroupedAsTheDialectGroups(std::string_view integer,
-                                                 const NumberDialect& dialect) {
-    const std::span<const unsigned> sizes = dialect.groupSizes;
-    const FullWidthForm fullWidth(dialect.groupSeparator);
-    const GroupSeparatorStandIns standIns = StandInsForGroupSeparator(dialect.groupSeparator);
+// Whether the groups of the integer part are as the format groups digits: from the decimal
+// separator leftwards each of its size, the leftmost 1 to its size.
+[[gnu::noinline]] bool GroupedAsTheFormatGroups(std::string_view integer,
+                                                const NumberFormat& format) {
+    const std::span<const unsigned> sizes = format.groupSizes;
+    const FullWidthForm fullWidth(format.groupSeparator);
+    const GroupSeparatorStandIns standIns = StandInsForGroupSeparator(format.groupSeparator);
     auto separatorEndingAt = [&](std::size_t end) -> std::size_t {
-        for (std::string_view form :
-             {dialect.groupSeparator, standIns[0], standIns[1], fullWidth.view()}) {
+        for (std::string_view form : {std::string_view(format.groupSeparator), standIns[0],
+                                      standIns[1], fullWidth.view()}) {
             if (!form.empty() && end >= form.size() &&
                 integer.substr(end - form.size(), form.size()) == form) {
                 return form.size();
@@ -230,17 +230,38 @@ struct FullWidthForm {
     return leftmost == 0 || digitsInGroup <= leftmost;
 }
 
+// Where the group separator (or a form of it) at p ends, followed by a digit of the set with
+// this zero; nullptr where none stands there. Out of the digits' way.
+[[gnu::noinline]] const char* GroupSeparatorEnd(const char* p, const char* end,
+                                                std::string_view groupSeparator, char32_t zero) {
+    const GroupSeparatorStandIns standIns = StandInsForGroupSeparator(groupSeparator);
+    const FullWidthForm fullWidth(zero == kFullWidthZero ? groupSeparator : "");
+    for (std::string_view form : {groupSeparator, standIns[0], standIns[1], fullWidth.view()}) {
+        if (!form.empty() && static_cast<std::size_t>(end - p) >= form.size() &&
+            std::string_view(p, form.size()) == form &&
+            DigitAt(p + form.size(), end, zero).length != 0) {
+            return p + form.size();
+        }
+    }
+    return nullptr;
+}
+
 // The parts of a number that hold digits.
 enum class Part { Integer, Fraction, Exponent };
 
-// One scan of a text for the number at its start, compiled once per placement of blanks.
-template <Blanks blanks> class Scanner {
+// The two ways of reading a number (see ScanStrict and ScanLenient).
+enum class Dialect { Strict, Lenient };
+
+// One scan of a text for the number at its start, compiled once per dialect so that the lenient
+// one's separators and blanks are constants.
+template <Dialect dialect> class Scanner {
 public:
-    Scanner(std::string_view text, const NumberDialect& dialect, ScannedNumber& number)
+    // The format is the strict dialect's; the lenient one has none.
+    Scanner(std::string_view text, const NumberFormat* format, ScannedNumber& number)
         : begin_(text.data())
         , end_(text.data() + text.size())
         , p_(begin_)
-        , dialect_(dialect)
+        , format_(format)
         , number_(number) {}
 
     bool Scan() {
@@ -252,8 +273,7 @@ public:
         const char* const integerStart = p_;
         do {
             Digits<Part::Integer>();
-        } while (zero_ != 0 && p_ != end_ && !dialect_.groupSeparator.empty() &&
-                 TakeGroupSeparator());
+        } while (dialect == Dialect::Strict && zero_ != 0 && p_ != end_ && TakeGroupSeparator());
         number_.integerPart = From(integerStart);
         if (p_ != end_ && TakeDecimalSeparator()) {
             const char* const fractionStart = p_;
@@ -261,11 +281,14 @@ public:
             number_.fractionPart = From(fractionStart);
         }
         // No digit, or a full-width sign or separator beside digits that are not full-width.
-        if (zero_ == 0 || (fullWidthForms_ && zero_ != kFullWidthZero)) {
+        if (zero_ == 0 || (fullWidthForms_ && zero_ != kFullWidthZero)) [[unlikely]] {
             return false;
         }
-        number_.hasExponent = p_ != end_ && TakeExponent();
-        if (grouped_ && !GroupedAsTheDialectGroups(number_.integerPart, dialect_)) {
+        number_.hasExponent = false;
+        if (p_ != end_) [[unlikely]] {
+            number_.hasExponent = TakeExponent();
+        }
+        if (grouped_ && !GroupedAsTheFormatGroups(number_.integerPart, *format_)) [[unlikely]] {
             return false;
         }
         SkipBlanks();
@@ -279,16 +302,16 @@ public:
 private:
     // Digits and signs lie above ' ', so most characters take one comparison.
     static bool IsBlank(char c) {
-        return c <= ' ' && (c == ' ' || c == '\t' || (c == '\n' && blanks == Blanks::Anywhere));
+        return c <= ' ' && (c == ' ' || c == '\t' || (c == '\n' && dialect == Dialect::Lenient));
     }
     void SkipBlanks() {
-        while (p_ != end_ && IsBlank(*p_)) {
+        while (p_ != end_ && __builtin_expect(IsBlank(*p_), 0)) {
             ++p_;
         }
     }
     // Where blanks may stand anywhere, steps over them to the next character.
     void Next() {
-        if constexpr (blanks == Blanks::Anywhere) {
+        if constexpr (dialect == Dialect::Lenient) {
             SkipBlanks();
         }
     }
@@ -332,10 +355,12 @@ private:
         }
         if (*p_ == '+' || *p_ == '-') {
             negative = *p_++ == '-';
-        } else if (Take(kMinusSign) || TakeFullWidth("-")) {
-            negative = true;
-        } else {
-            TakeFullWidth("+");
+        } else if (IsBeyondAscii(*p_)) [[unlikely]] {
+            if (Take(kMinusSign) || TakeFullWidth("-")) {
+                negative = true;
+            } else {
+                TakeFullWidth("+");
+            }
         }
     }
 
@@ -403,7 +428,7 @@ private:
         bool any = false;
         while (Next(), DigitRun<part>()) {
             any = true;
-            if constexpr (blanks == Blanks::AtEnds) {
+            if constexpr (dialect == Dialect::Strict) {
                 break;
             }
         }
@@ -415,7 +440,7 @@ private:
         if (p_ == end_) {
             return false;
         }
-        if (!IsAsciiDigit(*p_) || zero_ > U'0') {
+        if (!IsAsciiDigit(*p_) || zero_ > U'0') [[unlikely]] {
             // A number's first digit beyond ASCII, or the next of its script.
             return zero_ != U'0' && IsBeyondAscii(*p_) && ScriptDigitRun<part>();
         }
@@ -434,22 +459,21 @@ private:
                 }
             }
             if (count_ <= kLeadingDigits - 8) {
-                // The few left all fit in leading_: no branch per digit.
+                // The few left all fit in leading_: no branch per digit. Zeros before the first
+                // significant digit count for nothing; in the fraction they move the point.
+                if (count_ == 0) {
+                    for (; p_ != end_ && *p_ == '0'; ++p_) {
+                        point_ -= part == Part::Fraction;
+                    }
+                }
                 const char* const start = p_;
                 std::uint64_t value = leading_;
                 for (unsigned digit; p_ != end_ && (digit = Byte(*p_) - '0') <= 9; ++p_) {
                     value = value * 10 + digit;
                 }
-                // The zeros before the first significant digit count for nothing.
-                std::int64_t zeros = 0;
-                if (count_ == 0) {
-                    while (start + zeros != p_ && start[zeros] == '0') {
-                        ++zeros;
-                    }
-                }
                 leading_ = value;
-                count_ += p_ - start - zeros;
-                point_ += part == Part::Integer ? p_ - start - zeros : -zeros;
+                count_ += p_ - start;
+                point_ += part == Part::Integer ? p_ - start : 0;
                 return true;
             }
         }
@@ -492,24 +516,23 @@ private:
 
     // A group separator stands only between two digits of the number's script.
     bool TakeGroupSeparator() {
-        auto take = [&](std::string_view form) {
-            if (StartsWith(p_, form) && DigitAt(p_ + form.size(), end_, zero_).length != 0) {
-                p_ += form.size();
-                grouped_ = true;
-                return true;
-            }
+        // A separator of one byte has no other form but beside full-width digits.
+        const std::string_view separator = format_->groupSeparator;
+        if (separator.size() == 1 && *p_ != separator[0] && zero_ != kFullWidthZero) [[likely]] {
             return false;
-        };
-        if (take(dialect_.groupSeparator)) {
+        }
+        if (const char* const after = GroupSeparatorEnd(p_, end_, separator, zero_)) {
+            p_ = after;
+            grouped_ = true;
             return true;
         }
-        const GroupSeparatorStandIns standIns = StandInsForGroupSeparator(dialect_.groupSeparator);
-        return take(standIns[0]) || take(standIns[1]) ||
-               (zero_ == kFullWidthZero && take(FullWidthForm(dialect_.groupSeparator).view()));
+        return false;
     }
 
     bool TakeDecimalSeparator() {
-        return Take(dialect_.decimalSeparator) || TakeFullWidth(dialect_.decimalSeparator);
+        const std::string_view separator =
+            dialect == Dialect::Strict ? std::string_view(format_->decimalSeparator) : ".";
+        return Take(separator) || TakeFullWidth(separator);
     }
 
     // An optional exponent: the letter E in either case, an optional sign, digits of the
@@ -533,7 +556,7 @@ private:
     const char* const begin_;
     const char* const end_;
     const char* p_;
-    const NumberDialect& dialect_;
+    const NumberFormat* format_;
     ScannedNumber& number_;       // filled in as the scan goes
     char32_t zero_ = 0;           // the number's script, as the zero of its digits; 0 before one
     std::int64_t count_ = 0;      // significant digits
@@ -563,13 +586,14 @@ GroupSeparatorStandIns StandInsForGroupSeparator(std::string_view groupSeparator
     return {};
 }
 
-// The scanner's steps inlined whole into their two uses, but for the digits beyond ASCII.
-[[gnu::flatten]] bool ScanNumber(std::string_view text, const NumberDialect& dialect,
+// The scanner's steps inlined whole, but for the digits beyond ASCII and the group separators.
+[[gnu::flatten]] bool ScanStrict(std::string_view text, const NumberFormat& format,
                                  ScannedNumber& number) {
-    if (dialect.blanks == Blanks::Anywhere) {
-        return Scanner<Blanks::Anywhere>(text, dialect, number).Scan();
-    }
-    return Scanner<Blanks::AtEnds>(text, dialect, number).Scan();
+    return Scanner<Dialect::Strict>(text, &format, number).Scan();
+}
+
+[[gnu::flatten]] bool ScanLenient(std::string_view text, ScannedNumber& number) {
+    return Scanner<Dialect::Lenient>(text, nullptr, number).Scan();
 }
 
 bool LooksGrouped(const ScannedNumber& number, std::span<const unsigned> groupSizes) {

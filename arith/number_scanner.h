@@ -15,23 +15,6 @@
 
 namespace rental::detail {
 
-/// Where blanks may stand around the parts of a number.
-enum class Blanks {
-    AtEnds,   ///< spaces and tabs before and after the number only
-    Anywhere, ///< spaces, tabs and line feeds anywhere, as if removed first
-};
-
-/// The differences between the ways a text is read as a number.
-struct NumberDialect {
-    std::string_view decimalSeparator;
-    /// Empty where digits are never grouped. Where it has no key of its own, what keyboards type
-    /// for it counts as it (see StandInsForGroupSeparator).
-    std::string_view groupSeparator;
-    /// Digits per group from the decimal separator leftwards, the last repeating (NumberFormat).
-    std::span<const unsigned> groupSizes;
-    Blanks blanks;
-};
-
 /// Texts that count as a group separator beside itself.
 using GroupSeparatorStandIns = std::array<std::string_view, 2>;
 
@@ -39,15 +22,6 @@ using GroupSeparatorStandIns = std::array<std::string_view, 2>;
 /// is hard to type (a plain space for a no-break space, an apostrophe for U+2019), and the other
 /// no-break space, which spreadsheets write for the one the locale has; empty where none does.
 GroupSeparatorStandIns StandInsForGroupSeparator(std::string_view groupSeparator);
-
-/// The strict readers' dialect: the format's separators, groups only where the format's
-/// grouping puts them, blanks at the ends.
-inline NumberDialect StrictDialect(const NumberFormat& format) {
-    return {format.decimalSeparator, format.groupSeparator, format.groupSizes, Blanks::AtEnds};
-}
-
-/// The lenient readers' dialect: "." whatever the locale, no grouping, blanks anywhere.
-inline constexpr NumberDialect LenientDialect{".", "", {}, Blanks::Anywhere};
 
 /// The significant digits kept: enough to round any decimal to the nearest double, whose
 /// halfway points have at most 767; later digits count only as "some are not zero".
@@ -72,19 +46,20 @@ struct ScannedNumber {
     std::size_t end; ///< where the number ends in the text, the blanks after it skipped
 };
 
-/// Reads the number at the start of the text in the dialect into number; false where the text
-/// starts with none. The number: an optional sign, digits with at most one decimal separator
-/// (at least one digit in all), an optional exponent (E or e, an optional sign, digits). Digits
-/// may be of any script, all of one number's (its exponent's included) of the same (Persian and
-/// Arabic-Indic digits count as one set); where they are full-width, so may be the sign, the
-/// separators and the exponent letter. U+2212 MINUS SIGN counts as "-".
-bool ScanNumber(std::string_view text, const NumberDialect& dialect, ScannedNumber& number);
+/// Reads the number at the start of the text into number; false where the text starts with
+/// none. The number: an optional sign, digits with at most one decimal separator (at least one
+/// digit in all), an optional exponent (E or e, an optional sign, digits). Digits may be of any
+/// script, all of one number's (its exponent's included) of the same (Persian and Arabic-Indic
+/// digits count as one set); where they are full-width, so may be the sign, the separators and
+/// the exponent letter. U+2212 MINUS SIGN counts as "-".
+///
+/// The strict readers' way: the format's separators, digits grouped only where its grouping puts
+/// a group separator, spaces and tabs before and after the number only.
+bool ScanStrict(std::string_view text, const NumberFormat& format, ScannedNumber& number);
 
-/// The same where the number is the whole text, blanks around it aside.
-inline bool ScanWholeText(std::string_view text, const NumberDialect& dialect,
-                          ScannedNumber& number) {
-    return ScanNumber(text, dialect, number) && number.end == text.size();
-}
+/// The lenient readers' way: "." whatever the locale, no grouping, and spaces, tabs and line
+/// feeds anywhere, as if removed first.
+bool ScanLenient(std::string_view text, ScannedNumber& number);
 
 /// Whether a number with a "." decimal separator reads as digits grouped by "." as well: a
 /// fraction of exactly the first group's size, no more integer digits than the next group

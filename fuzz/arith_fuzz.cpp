@@ -333,7 +333,7 @@ void CheckReadsAsToday(const std::string& text) {
         Fail("the lenient reader reads otherwise than before", text);
     }
     rental::detail::ScannedNumber number;
-    const auto end = rental::detail::ScanNumber(text, rental::detail::LenientDialect, number)
+    const auto end = rental::detail::ScanLenient(text, number)
                          ? std::optional<std::size_t>(number.end)
                          : std::nullopt;
     if (end != today::LenientEnd(text)) {
