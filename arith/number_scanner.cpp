@@ -254,7 +254,7 @@ enum class Dialect { Strict, Lenient };
 
 // One scan of a text for the number at its start, compiled once per dialect so that the lenient
 // one's separators and blanks are constants.
-template <Dialect dialect> class Scanner {
+template <Dialect dialect, bool shortText> class Scanner {
 public:
     // The format is the strict dialect's; the lenient one has none.
     Scanner(std::string_view text, const NumberFormat* format, ScannedNumber& number)
@@ -266,7 +266,6 @@ public:
 
     bool Scan() {
         number_.negative = false;
-        number_.nonzeroBeyond = false;
         number_.fractionPart = {};
         SkipBlanks();
         TakeSign(number_.negative);
@@ -295,6 +294,7 @@ public:
         number_.significantDigits = count_;
         number_.point = point_;
         number_.leading = leading_;
+        number_.nonzeroBeyond = nonzeroBeyond_;
         number_.end = static_cast<std::size_t>(p_ - begin_);
         return true;
     }
@@ -305,8 +305,10 @@ private:
         return c <= ' ' && (c == ' ' || c == '\t' || (c == '\n' && dialect == Dialect::Lenient));
     }
     void SkipBlanks() {
-        while (p_ != end_ && __builtin_expect(IsBlank(*p_), 0)) {
-            ++p_;
+        if (p_ != end_ && IsBlank(*p_)) [[unlikely]] {
+            do {
+                ++p_;
+            } while (p_ != end_ && IsBlank(*p_));
         }
     }
     // Where blanks may stand anywhere, steps over them to the next character.
@@ -374,12 +376,12 @@ private:
                 --point_;
             }
         } else {
-            if (count_ < kLeadingDigits) {
+            if (shortText || count_ < kLeadingDigits) {
                 leading_ = leading_ * 10 + value;
             } else if (count_ < kKeptDigits) {
                 number_.later[count_ - kLeadingDigits] = static_cast<char>('0' + value);
             } else {
-                number_.nonzeroBeyond |= value != 0;
+                nonzeroBeyond_ |= value != 0;
             }
             ++count_;
             if constexpr (part == Part::Integer) {
@@ -399,6 +401,9 @@ private:
             if constexpr (part == Part::Fraction) {
                 point_ -= zeros;
             }
+            if (zeros == n) {
+                return;
+            }
             leading_ = ValueOfEight(eight);
             count_ = n - zeros;
         } else if (count_ + n <= kLeadingDigits) {
@@ -409,7 +414,7 @@ private:
             std::memcpy(number_.later + (count_ - kLeadingDigits), &inMemory, sizeof inMemory);
             count_ += n;
         } else if (count_ >= kKeptDigits) {
-            number_.nonzeroBeyond |= eight != kEightZeros;
+            nonzeroBeyond_ |= eight != kEightZeros;
             count_ += n;
         } else {
             for (int index = 0; index < n; ++index) {
@@ -445,40 +450,37 @@ private:
             return zero_ != U'0' && IsBeyondAscii(*p_) && ScriptDigitRun<part>();
         }
         zero_ = U'0';
-        if constexpr (part != Part::Exponent) {
-            // Eight at a time while eight are left.
-            while (end_ - p_ >= 8) {
-                const std::uint64_t word = LoadEight(p_);
-                const int n = LeadingDigitCount(word);
+        if constexpr (part == Part::Exponent) {
+            for (; p_ != end_ && IsAsciiDigit(*p_); ++p_) {
+                Add<part>(static_cast<unsigned>(*p_ - '0'));
+            }
+        } else if constexpr (shortText) {
+            // All the digits fit in leading_: one at a time, no branch per digit. Zeros before
+            // the first significant digit count for nothing; in the fraction they move the point.
+            if (count_ == 0) {
+                for (; p_ != end_ && *p_ == '0'; ++p_) {
+                    point_ -= part == Part::Fraction;
+                }
+            }
+            const char* const start = p_;
+            std::uint64_t value = leading_;
+            for (unsigned digit; p_ != end_ && (digit = Byte(*p_) - '0') <= 9; ++p_) {
+                value = value * 10 + digit;
+            }
+            leading_ = value;
+            count_ += p_ - start;
+            point_ += part == Part::Integer ? p_ - start : 0;
+        } else {
+            // Eight at a time, the last few as the end of the text's last eight bytes.
+            for (int n = 8; n == 8 && p_ != end_; p_ += n) {
+                const auto left = end_ - p_;
+                const std::uint64_t word =
+                    left >= 8 ? LoadEight(p_) : LoadEight(end_ - 8) >> (8 * (8 - left));
+                n = LeadingDigitCount(word);
                 if (n != 0) {
                     AddDigits<part>(word, n);
-                    p_ += n;
-                }
-                if (n != 8) {
-                    return true;
                 }
             }
-            if (count_ <= kLeadingDigits - 8) {
-                // The few left all fit in leading_: no branch per digit. Zeros before the first
-                // significant digit count for nothing; in the fraction they move the point.
-                if (count_ == 0) {
-                    for (; p_ != end_ && *p_ == '0'; ++p_) {
-                        point_ -= part == Part::Fraction;
-                    }
-                }
-                const char* const start = p_;
-                std::uint64_t value = leading_;
-                for (unsigned digit; p_ != end_ && (digit = Byte(*p_) - '0') <= 9; ++p_) {
-                    value = value * 10 + digit;
-                }
-                leading_ = value;
-                count_ += p_ - start;
-                point_ += part == Part::Integer ? p_ - start : 0;
-                return true;
-            }
-        }
-        for (; p_ != end_ && IsAsciiDigit(*p_); ++p_) {
-            Add<part>(static_cast<unsigned>(*p_ - '0'));
         }
         return true;
     }
@@ -487,11 +489,16 @@ private:
     template <Part part> bool ScriptDigitRun() {
         const char* const start = p_;
         while (true) {
-            if (const unsigned value = TwoByteDigitValue(); value < 10) {
-                Add<part>(value); // the common case: Persian, Arabic-Indic
-                p_ += 2;
-                continue;
+            // The common case: digits of two bytes that share their first, as Persian and
+            // Arabic-Indic digits do.
+            if (zero_ >= 0x80 && zero_ < 0x800 && (zero_ & 0x3F) <= 0x36) {
+                const unsigned lead = 0xC0 | zero_ >> 6;
+                const unsigned first = 0x80 | (zero_ & 0x3F);
+                for (; end_ - p_ >= 2 && Byte(p_[0]) == lead && Byte(p_[1]) - first < 10; p_ += 2) {
+                    Add<part>(Byte(p_[1]) - first);
+                }
             }
+            // The number's first digit, one of the other set of a pair, or of another length.
             const Digit digit = DigitAt(p_, end_, zero_);
             if (digit.length == 0) {
                 break;
@@ -501,17 +508,6 @@ private:
             p_ += digit.length;
         }
         return p_ != start;
-    }
-
-    // The value of the number's digit here where both it and the number's zero are of two
-    // bytes; 10 otherwise, for DigitAt to tell.
-    unsigned TwoByteDigitValue() const {
-        if (zero_ < 0x80 || zero_ >= 0x800 || end_ - p_ < 2 || (Byte(p_[0]) & 0xE0) != 0xC0 ||
-            (Byte(p_[1]) & 0xC0) != 0x80) {
-            return 10;
-        }
-        const char32_t codePoint = (Byte(p_[0]) & 0x1F) << 6 | (Byte(p_[1]) & 0x3F);
-        return codePoint - zero_ < 10 ? codePoint - zero_ : 10;
     }
 
     // A group separator stands only between two digits of the number's script.
@@ -564,6 +560,7 @@ private:
                                   // before it in the fraction, plus the exponent
     std::uint64_t leading_ = 0;   // the first kLeadingDigits significant digits
     std::int64_t exponent_ = 0;   // as written, saturated
+    bool nonzeroBeyond_ = false;  // a digit after the kept ones is not zero
     bool fullWidthForms_ = false; // a full-width sign or separator was taken
     bool grouped_ = false;        // a group separator was taken
 };
@@ -589,11 +586,17 @@ GroupSeparatorStandIns StandInsForGroupSeparator(std::string_view groupSeparator
 // The scanner's steps inlined whole, but for the digits beyond ASCII and the group separators.
 [[gnu::flatten]] bool ScanStrict(std::string_view text, const NumberFormat& format,
                                  ScannedNumber& number) {
-    return Scanner<Dialect::Strict>(text, &format, number).Scan();
+    if (text.size() < 8) {
+        return Scanner<Dialect::Strict, true>(text, &format, number).Scan();
+    }
+    return Scanner<Dialect::Strict, false>(text, &format, number).Scan();
 }
 
 [[gnu::flatten]] bool ScanLenient(std::string_view text, ScannedNumber& number) {
-    return Scanner<Dialect::Lenient>(text, nullptr, number).Scan();
+    if (text.size() < 8) {
+        return Scanner<Dialect::Lenient, true>(text, nullptr, number).Scan();
+    }
+    return Scanner<Dialect::Lenient, false>(text, nullptr, number).Scan();
 }
 
 bool LooksGrouped(const ScannedNumber& number, std::span<const unsigned> groupSizes) {

@@ -33,17 +33,17 @@ inline constexpr std::int64_t kLeadingDigits = 19;
 /// it in.
 struct ScannedNumber {
     bool negative;
-    bool hasExponent;                         ///< an exponent is written, "E0" too
-    std::int64_t significantDigits;           ///< 0 for zero
-    std::int64_t point;                       ///< saturated far beyond both ranges
-    std::uint64_t leading;                    ///< the first kLeadingDigits digits (all where fewer)
-    char later[kKeptDigits - kLeadingDigits]; ///< the next kept digits, in ASCII
-    bool nonzeroBeyond;                       ///< a digit after the kept ones is not zero
+    bool hasExponent;               ///< an exponent is written, "E0" too
+    bool nonzeroBeyond;             ///< a digit after the kept ones is not zero
+    std::int64_t significantDigits; ///< 0 for zero
+    std::int64_t point;             ///< saturated far beyond both ranges
+    std::uint64_t leading;          ///< the first kLeadingDigits digits (all where fewer)
     /// The integer part and the fraction as typed, with the separators and blanks between
     /// their digits.
     std::string_view integerPart;
     std::string_view fractionPart;
     std::size_t end; ///< where the number ends in the text, the blanks after it skipped
+    char later[kKeptDigits - kLeadingDigits]; ///< the digits after the leading ones, in ASCII
 };
 
 /// Reads the number at the start of the text into number; false where the text starts with
