@@ -498,7 +498,11 @@ private:
                     Add<part>(Byte(p_[1]) - first);
                 }
             }
-            // The number's first digit, one of the other set of a pair, or of another length.
+            // The number's first digit, one of the other set of a pair, or of another length;
+            // none is ASCII.
+            if (p_ == end_ || !IsBeyondAscii(*p_)) {
+                break;
+            }
             const Digit digit = DigitAt(p_, end_, zero_);
             if (digit.length == 0) {
                 break;
