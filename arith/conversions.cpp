@@ -22,7 +22,7 @@ using detail::kLeadingDigits;
 using detail::ScannedNumber;
 using Kind = ConversionFailure::Kind;
 
-/// 10^0 to 10^19, all that a 64-bit count holds.
+// 10^0 to 10^19, all that a 64-bit count holds.
 constexpr auto kPowersOfTen = [] {
     std::array<std::uint64_t, 20> powers{};
     powers[0] = 1;
@@ -31,6 +31,8 @@ constexpr auto kPowersOfTen = [] {
     }
     return powers;
 }();
+
+// Reading: what the scanner gives (number_scanner.h), made a double or Money.
 
 // The powers of ten that a double holds exactly.
 constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -144,6 +146,8 @@ bool ToTenThousandths(const ScannedNumber& number, std::int64_t& count) {
                             : static_cast<std::int64_t>(magnitude);
     return true;
 }
+
+// Writing.
 
 // A 128-bit product holds a double's significand times any power of ten a count holds.
 __extension__ using Wide = unsigned __int128;

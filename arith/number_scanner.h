@@ -29,8 +29,8 @@ inline constexpr std::int64_t kKeptDigits = 800;
 /// The first significant digits, which ScannedNumber::leading holds as one integer.
 inline constexpr std::int64_t kLeadingDigits = 19;
 
-/// A number as the scanner found it: 0.d1 d2 d3 ... x 10^point, d1 not zero. ScanNumber fills
-/// it in.
+/// A number as the scanner found it: 0.d1 d2 d3 ... x 10^point, d1 not zero. ScanStrict and
+/// ScanLenient fill it in.
 struct ScannedNumber {
     bool negative;
     bool hasExponent;               ///< an exponent is written, "E0" too
