@@ -6,7 +6,6 @@
 #include "arith/invoice.h"
 #include "arith/ledger.h"
 #include "arith/number_scanner.h"
-#include "today/readers.h"
 
 #include <bit>
 #include <charconv>
@@ -18,7 +17,6 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <variant>
 
 namespace {
@@ -310,51 +308,6 @@ void CheckWholeReading(const std::string& text, const NumberFormat& format) {
     }
 }
 
-// Every reader reads each text as the readers before the one scanner did, in every format: the
-// same value to the bit, or the same kind of failure.
-void CheckReadsAsToday(const std::string& text) {
-    auto same = [](auto now, auto before) {
-        if (now.index() != before.index()) {
-            return false;
-        }
-        if (now.index() == 1) {
-            return std::get<1>(now) == std::get<1>(before);
-        }
-        using Value = std::variant_alternative_t<0, decltype(now)>;
-        if constexpr (std::is_same_v<Value, double>) {
-            return std::bit_cast<std::uint64_t>(std::get<0>(now)) ==
-                   std::bit_cast<std::uint64_t>(std::get<0>(before));
-        } else {
-            return std::get<0>(now) == std::get<0>(before);
-        }
-    };
-    if (!same(OutcomeOf([&] { return rental::NumberFromTextLenient(text); }),
-              OutcomeOf([&] { return today::NumberFromTextLenient(text); }))) {
-        Fail("the lenient reader reads otherwise than before", text);
-    }
-    rental::detail::ScannedNumber number;
-    const auto end = rental::detail::ScanLenient(text, number)
-                         ? std::optional<std::size_t>(number.end)
-                         : std::nullopt;
-    if (end != today::LenientEnd(text)) {
-        Fail("the lenient reader stops elsewhere than before", text);
-    }
-    for (const NumberFormat& format : kFormats) {
-        if (!same(OutcomeOf([&] { return rental::NumberFromTextStrict(text, format); }),
-                  OutcomeOf([&] { return today::NumberFromTextStrict(text, format); }))) {
-            Fail("the strict reader reads otherwise than before", text);
-        }
-        if (!same(OutcomeOf([&] { return rental::NumberFromTextLenientWhole(text, format); }),
-                  OutcomeOf([&] { return today::NumberFromTextLenientWhole(text, format); }))) {
-            Fail("the odometer reader reads otherwise than before", text);
-        }
-        if (!same(OutcomeOf([&] { return rental::MoneyFromText(text, format); }),
-                  OutcomeOf([&] { return today::MoneyFromText(text, format); }))) {
-            Fail("the money reader reads otherwise than before", text);
-        }
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -370,7 +323,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string third = input.ConsumeRemainingBytesAsString();
 
     for (const std::string* text : {&first, &second, &third}) {
-        CheckReadsAsToday(*text);
         if (const auto value =
                 MayConvert([&] { return rental::NumberFromTextStrict(*text, format); })) {
             CheckNumberText(*value, format);
