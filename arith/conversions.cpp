@@ -1,20 +1,153 @@
 #include "arith/conversions.h"
 
-#include "arith/decimal.h"
 #include "arith/number_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cassert>
 #include <charconv>
 #include <cmath>
+#include <compare>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <system_error>
 
 namespace rental {
 namespace {
 
+using detail::kKeptDigits;
+using detail::kLeadingDigits;
+using detail::ScannedNumber;
 using Kind = ConversionFailure::Kind;
+
+// 10^0 to 10^19, all that a 64-bit count holds.
+constexpr auto kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    powers[0] = 1;
+    for (std::size_t k = 1; k < powers.size(); ++k) {
+        powers[k] = powers[k - 1] * 10;
+    }
+    return powers;
+}();
+
+// Reading: what the scanner gives (number_scanner.h), made a double or Money.
+
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The double nearest to a number that the one-operation path below does not take.
+[[gnu::noinline]] double ToDoubleInGeneral(const ScannedNumber& number) {
+    // The largest double is below 10^309 and anything below 10^-330 rounds to 0.
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    if (number.point > 310) {
+        return number.negative ? -kInfinity : kInfinity;
+    }
+    if (number.point < -330) {
+        return 0.0;
+    }
+    // Otherwise the library rounds the kept digits, written out with their exponent, and a 1
+    // after them where later digits are not all zero, so that a tail cut off never looks like
+    // an exact halfway point.
+    char text[kKeptDigits + 32];
+    char* out = std::to_chars(text, text + kLeadingDigits, number.leading).ptr;
+    const std::int64_t kept = std::min(number.significantDigits, kKeptDigits);
+    out = std::copy_n(number.later, std::max<std::int64_t>(kept - kLeadingDigits, 0), out);
+    std::int64_t exponent = number.point - kept;
+    if (number.nonzeroBeyond) {
+        *out++ = '1';
+        --exponent;
+    }
+    *out++ = 'e';
+    out = std::to_chars(out, text + sizeof text, exponent).ptr;
+    double value = 0;
+    if (std::from_chars(text, out, value).ec == std::errc::result_out_of_range) {
+        return number.point > 0 ? (number.negative ? -kInfinity : kInfinity) : 0.0;
+    }
+    return number.negative ? -value : value;
+}
+
+// The double nearest to the number; the infinity of its sign beyond the double range, 0 below
+// the smallest double.
+double ToDouble(const ScannedNumber& number) {
+    const std::int64_t count = number.significantDigits;
+    if (count == 0) {
+        return 0.0; // no sign on zero
+    }
+    // Up to 15 digits times an exact power of ten: one correctly rounded operation.
+    const std::int64_t scale = number.point - count;
+    if (count <= 15 && scale >= -22 && scale <= 22) {
+        const auto digits = static_cast<double>(number.leading);
+        const double value =
+            scale < 0 ? digits / kExactPowersOfTen[-scale] : digits * kExactPowersOfTen[scale];
+        return number.negative ? -value : value;
+    }
+    return ToDoubleInGeneral(number);
+}
+
+// Whether the kept digits from later[from] on, or those beyond them, are not all zero.
+bool LaterDigitsNotZero(const ScannedNumber& number, std::int64_t from) {
+    const std::int64_t laterCount =
+        std::min(number.significantDigits, kKeptDigits) - kLeadingDigits;
+    return number.nonzeroBeyond || std::any_of(number.later + from, number.later + laterCount,
+                                               [](char digit) { return digit != '0'; });
+}
+
+// The number in ten-thousandths, rounded half to even, into count; false beyond the Money
+// range.
+bool ToTenThousandths(const ScannedNumber& number, std::int64_t& count) {
+    // The amount is 0.d1 d2 d3 ... x 10^places ten-thousandths: below a tenth of one it rounds
+    // to 0; 10^19 and more are beyond any 64-bit count.
+    const std::int64_t places = number.point + 4;
+    if (number.significantDigits == 0 || places < 0) {
+        count = 0;
+        return true;
+    }
+    if (places > 19) {
+        return false;
+    }
+    // The whole ten-thousandths, and how the digits after them compare with a half.
+    const std::int64_t leadingCount = std::min(number.significantDigits, kLeadingDigits);
+    std::uint64_t magnitude = 0;
+    std::strong_ordering rest = std::strong_ordering::less;
+    if (places >= leadingCount) {
+        if (__builtin_mul_overflow(number.leading, kPowersOfTen[places - leadingCount],
+                                   &magnitude)) {
+            return false;
+        }
+        // Digits after the leading ones stand after the point only where they fill all 19.
+        if (number.significantDigits > kLeadingDigits) {
+            rest = number.later[0] <=> '5';
+            if (rest == 0 && LaterDigitsNotZero(number, 1)) {
+                rest = std::strong_ordering::greater;
+            }
+        }
+    } else {
+        const std::uint64_t divisor = kPowersOfTen[leadingCount - places];
+        magnitude = number.leading / divisor;
+        rest = number.leading % divisor <=> divisor / 2;
+        if (rest == 0 && number.significantDigits > kLeadingDigits &&
+            LaterDigitsNotZero(number, 0)) {
+            rest = std::strong_ordering::greater;
+        }
+    }
+    if (rest > 0 || (rest == 0 && magnitude % 2 == 1)) {
+        ++magnitude;
+    }
+    // The signed count; also right for the most negative, whose magnitude no int64 holds.
+    constexpr auto kMaxCount = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (magnitude > kMaxCount + (number.negative ? 1 : 0)) {
+        return false;
+    }
+    count = number.negative ? static_cast<std::int64_t>(~magnitude + 1)
+                            : static_cast<std::int64_t>(magnitude);
+    return true;
+}
+
+// Writing.
 
 // A 128-bit product holds a double's significand times any power of ten a count holds.
 __extension__ using Wide = unsigned __int128;
@@ -46,7 +179,7 @@ int FifteenDigits(double magnitude, char* digits) {
     for (int scale = 14 - estimate;; --scale) {
         // significand x 10^scale x 2^-shift, rounded half to even: 15 digits where the estimate
         // was right, 16 where it was one less.
-        const Wide scaled = Wide{significand} * detail::kPowersOfTen[scale];
+        const Wide scaled = Wide{significand} * kPowersOfTen[scale];
         std::uint64_t rounded = static_cast<std::uint64_t>(scaled >> shift);
         const Wide rest = scaled & ((Wide{1} << shift) - 1);
         const Wide half = Wide{1} << (shift - 1);
@@ -135,50 +268,39 @@ const char* ConversionFailure::what() const noexcept {
 }
 
 double NumberFromTextStrict(std::string_view text, const NumberFormat& format) {
-    return detail::ReadNumber(
-        text, detail::SingleByte(format.decimalSeparator),
-        [&] { return detail::StrictDialect(format); },
-        [](const detail::DecimalText& number) {
-            const double value = detail::ToDouble(number);
-            if (std::isinf(value)) {
-                throw ConversionFailure(Kind::Overflow);
-            }
-            return value;
-        },
-        []() -> double { throw ConversionFailure(Kind::TypeMismatch); });
+    ScannedNumber number;
+    if (!detail::ScanStrict(text, format, number) || number.end != text.size()) {
+        throw ConversionFailure(Kind::TypeMismatch);
+    }
+    const double value = ToDouble(number);
+    if (std::isinf(value)) {
+        throw ConversionFailure(Kind::Overflow);
+    }
+    return value;
 }
 
 double NumberFromTextLenient(std::string_view text) {
     // An infinity where the number is beyond the range; 0 where there is none.
-    return detail::ReadNumber(
-        text, '.', [] { return detail::LenientDialect; },
-        [](const detail::DecimalText& number) { return detail::ToDouble(number); },
-        [] { return 0.0; });
+    ScannedNumber number;
+    return detail::ScanLenient(text, number) ? ToDouble(number) : 0.0;
 }
 
 double NumberFromTextLenientWhole(std::string_view text, const NumberFormat& format) {
-    constexpr detail::NumberDialect wholeText{
-        ".", "", {}, {}, detail::Blanks::Anywhere, detail::Extent::WholeText};
-    const auto number = detail::ScanNumber(text, wholeText);
-    if (!number) {
+    ScannedNumber number;
+    if (!detail::ScanLenient(text, number) || number.end != text.size()) {
         if (text.find_first_not_of(" \t\n") == std::string_view::npos) {
             return 0; // the field looks empty
         }
         throw ConversionFailure(Kind::TypeMismatch);
     }
-    if (format.groupSeparator == "." && detail::LooksGrouped(*number, format.groupSizes)) {
+    if (format.groupSeparator == "." && detail::LooksGrouped(number, format.groupSizes)) {
         throw ConversionFailure(Kind::TypeMismatch);
     }
-    return detail::ToDouble(*number);
+    return ToDouble(number);
 }
 
 std::string TextFromNumber(double value, const NumberFormat& format) {
-    if (std::isnan(value)) {
-        return "NaN";
-    }
-    if (std::isinf(value)) {
-        return value < 0 ? "-Infinity" : "Infinity";
-    }
+    assert(std::isfinite(value));
     if (value == 0) {
         return "0"; // never "-0"
     }
@@ -242,17 +364,15 @@ std::string TextFromNumber(double value, const NumberFormat& format) {
 }
 
 Money MoneyFromText(std::string_view text, const NumberFormat& format) {
-    return detail::ReadNumber(
-        text, detail::SingleByte(format.decimalSeparator),
-        [&] { return detail::StrictDialect(format); },
-        [](const detail::DecimalText& number) {
-            Money amount;
-            if (!detail::ToTenThousandths(number, amount.tenThousandths)) {
-                throw ConversionFailure(Kind::Overflow);
-            }
-            return amount;
-        },
-        []() -> Money { throw ConversionFailure(Kind::TypeMismatch); });
+    ScannedNumber number;
+    if (!detail::ScanStrict(text, format, number) || number.end != text.size()) {
+        throw ConversionFailure(Kind::TypeMismatch);
+    }
+    Money amount;
+    if (!ToTenThousandths(number, amount.tenThousandths)) {
+        throw ConversionFailure(Kind::Overflow);
+    }
+    return amount;
 }
 
 Money AddMoney(Money a, Money b) {

@@ -61,7 +61,8 @@ double NumberFromTextLenientWhole(std::string_view text,
                                   const NumberFormat& format = UserNumberFormat());
 
 /// The value rounded to 15 significant digits as a plain decimal, or in exponent form when huge
-/// or tiny ("1E+15", "1.5E-07").
+/// or tiny ("1E+15", "1.5E-07"). The value must be finite: every step that makes one fails with
+/// overflow first (detail::Finite).
 std::string TextFromNumber(double value, const NumberFormat& format = UserNumberFormat());
 
 /// The text read as by NumberFromTextStrict and rounded to four decimals, ties to even.

@@ -1,6 +1,6 @@
 #include "arith/number_format.h"
 
-#include "arith/digits.h"
+#include "arith/number_scanner.h"
 
 #include <climits>
 #include <langinfo.h>
@@ -26,18 +26,14 @@ std::vector<unsigned> GroupSizesOf(std::string_view grouping) {
 
 // Whether a separator is one well-formed character that no number is read with.
 bool IsSeparator(std::string_view separator, bool blankAllowed) {
-    if (separator.empty()) {
-        return false;
+    const std::optional<char32_t> character = detail::NonDigitCharacter(separator);
+    if (!character) {
+        return false; // empty, malformed, more than one character, or a digit
     }
-    const detail::CodePoint character = detail::DecodeAt(separator, 0);
-    if (character.length != separator.size()) {
-        return false; // malformed, or more than one character
-    }
-    const char32_t c = character.value;
+    const char32_t c = *character;
     const bool blank = c == U' ' || c == U'\t' || c == U'\n' || c == U'\r';
     return c >= U' ' && c != 0x7F && (blankAllowed || !blank) && c != U'+' && c != U'-' &&
-           c != U'\u2212' && c != U'e' && c != U'E' &&
-           detail::DigitValueOf(c) == detail::digit_table::kNoDigit;
+           c != U'\u2212' && c != U'e' && c != U'E';
 }
 
 } // namespace

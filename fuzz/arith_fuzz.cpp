@@ -2,12 +2,13 @@
 // must hold for any input: no crash, no sanitizer report, and the round trips below.
 
 #include "arith/conversions.h"
-#include "arith/decimal.h"
-#include "arith/digits.h"
+#include "arith/digit_table.h"
 #include "arith/invoice.h"
 #include "arith/ledger.h"
 #include "arith/number_scanner.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -139,13 +140,40 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
+// A digit as the readers take it: a character that reads alone as a number, 0 to 9.
+struct Digit {
+    char32_t zero; // of its set of ten
+    unsigned value;
+    std::size_t length;
+};
+
+std::optional<Digit> DigitAt(const std::string& text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::string character = text.substr(at, length);
+    if (character.size() != length) {
+        return std::nullopt;
+    }
+    const auto value =
+        MayConvert([&] { return rental::NumberFromTextStrict(character, kFormats[0]); });
+    if (!value) {
+        return std::nullopt;
+    }
+    char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t index = 1; index < length; ++index) {
+        codePoint = codePoint << 6 | (static_cast<unsigned char>(character[index]) & 0x3F);
+    }
+    const auto digit = static_cast<unsigned>(*value);
+    return Digit{codePoint - digit, digit, length};
+}
+
 // The text with each of its digits moved to the script whose zero is given (beyond ASCII), or
 // nothing where its digits are of two scripts: moved to one, a mix would read otherwise.
 std::optional<std::string> MovedToScript(const std::string& text, char32_t zero) {
     std::string moved;
     char32_t source = 0;
     for (std::size_t at = 0; at < text.size();) {
-        if (const auto digit = rental::detail::DigitAt(text, at)) {
+        if (const auto digit = DigitAt(text, at)) {
             if (source != 0 && digit->zero != source) {
                 return std::nullopt;
             }
@@ -242,30 +270,32 @@ void CheckGroupsChangeNothing(const std::string& text, double value, const Numbe
     }
 }
 
-// The plain numbers' one-look readers agree with the general scanner on every text: the same
-// number or none, in the strict and the lenient dialect.
-void CheckPlainAgreesWithGeneral(const std::string& text, const NumberFormat& format) {
-    using namespace rental::detail;
-    for (const NumberDialect& dialect : {StrictDialect(format), LenientDialect}) {
-        const auto quick = ScanNumber(text, dialect);
-        const auto general = ScanInGeneral(text, dialect);
-        if (quick.has_value() != general.has_value()) {
-            Fail("the plain reader and the scanner disagree on a number", text);
+// The faster paths change no reading: a plain ASCII number reads as std::from_chars reads it
+// (short numbers are rounded in one operation), and the lenient reader reads a text as it does
+// with a blank before every character (no eight digits at once).
+void CheckFasterPathsChangeNothing(const std::string& text) {
+    double expected = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
+    if (error == std::errc() && end == text.data() + text.size() && std::isfinite(expected)) {
+        const auto strict =
+            MayConvert([&] { return rental::NumberFromTextStrict(text, kFormats[0]); });
+        if (!strict || *strict != expected) {
+            Fail("the strict reader reads otherwise than std::from_chars", text);
         }
-        if (!quick) {
-            continue;
+        if (rental::NumberFromTextLenient(text) != expected) {
+            Fail("the lenient reader reads otherwise than std::from_chars", text);
         }
-        std::int64_t quickCount = 0;
-        std::int64_t generalCount = 0;
-        const bool quickFits = ToTenThousandths(*quick, quickCount);
-        const bool generalFits = ToTenThousandths(*general, generalCount);
-        const double quickValue = ToDouble(*quick);
-        const double generalValue = ToDouble(*general);
-        if (quickValue != generalValue || quickFits != generalFits ||
-            (quickFits && quickCount != generalCount) ||
-            LooksGrouped(*quick, format.groupSizes) != LooksGrouped(*general, format.groupSizes)) {
-            Fail("the plain reader and the scanner read a number differently", text);
+    }
+    std::string spaced;
+    for (char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            spaced += ' ';
         }
+        spaced += c;
+    }
+    if (std::bit_cast<std::uint64_t>(rental::NumberFromTextLenient(spaced)) !=
+        std::bit_cast<std::uint64_t>(rental::NumberFromTextLenient(text))) {
+        Fail("the lenient reader reads otherwise with blanks between the characters", spaced);
     }
 }
 
@@ -285,9 +315,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One byte picks the format, another a script beyond ASCII, any of the table's.
     const NumberFormat& format =
         kFormats[input.ConsumeIntegral<std::uint8_t>() % std::size(kFormats)];
-    const auto zeros = rental::detail::DigitZeros();
+    using namespace rental::detail::digit_table;
     const char32_t otherScript =
-        zeros[1 + input.ConsumeIntegral<std::uint8_t>() % (zeros.size() - 1)];
+        kZeros[1 + input.ConsumeIntegral<std::uint8_t>() % (kZeroCount - 1)];
     const std::string first = input.ConsumeRandomLengthString();
     const std::string second = input.ConsumeRandomLengthString();
     const std::string third = input.ConsumeRemainingBytesAsString();
@@ -300,7 +330,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckGroupsChangeNothing(*text, *value, format);
         }
         CheckWholeReading(*text, format);
-        CheckPlainAgreesWithGeneral(*text, format);
+        CheckFasterPathsChangeNothing(*text);
         const double lenient = rental::NumberFromTextLenient(*text);
         if (std::isnan(lenient)) {
             Fail("lenient reading is not a number", *text);
@@ -336,10 +366,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("two pasted cells were read as one figure", *text);
         }
     }
-    if (invoice->totalMileage !=
-        rental::TextFromNumber(rental::NumberFromTextLenient(rental::FigureOfCell(third)) -
-                                   rental::NumberFromTextLenient(rental::FigureOfCell(second)),
-                               format)) {
+    const double mileage = rental::NumberFromTextLenient(rental::FigureOfCell(third)) -
+                           rental::NumberFromTextLenient(rental::FigureOfCell(second));
+    if (!std::isfinite(mileage) ||
+        invoice->totalMileage != rental::TextFromNumber(mileage, format)) {
         Fail("the mileage is not that of the lenient readings", second + " to " + third);
     }
     CheckInvoiceText(invoice->dailyCharge, format);

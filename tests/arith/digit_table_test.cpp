@@ -1,14 +1,17 @@
 // The table of digit sets, written from Python's Unicode data, against ICU's: two sources of
 // Unicode's general category Nd that share no code. Each is checked for the code points of the
-// Unicode version both know.
+// Unicode version both know, through the readers: a digit is a character that reads alone as a
+// number from 0 to 9.
 
-#include "arith/digits.h"
+#include "arith/digit_table.h"
 #include "formats.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
+#include <span>
 #include <string>
 #include <unicode/uchar.h>
 #include <vector>
@@ -17,10 +20,11 @@ namespace rental {
 namespace {
 
 using Version = std::array<int, 3>;
+using namespace detail::digit_table;
 
 Version TableVersion() {
     Version version{};
-    const std::string text(detail::DigitZerosUnicodeVersion());
+    const std::string text(kUnicodeVersion);
     EXPECT_EQ(std::sscanf(text.c_str(), "%d.%d.%d", &version[0], &version[1], &version[2]), 3)
         << text;
     return version;
@@ -28,6 +32,32 @@ Version TableVersion() {
 
 Version VersionOf(const UVersionInfo info) {
     return {info[0], info[1], info[2]};
+}
+
+// A code point as the readers take it: a digit, with its value and the zero of its set, where
+// it reads alone as a number, and after that zero as the same number.
+struct Digit {
+    char32_t zero;
+    unsigned value;
+};
+
+std::optional<Digit> DigitRead(char32_t c) {
+    const testing::Reading alone = testing::ReadingOf(
+        [&] { return NumberFromTextStrict(testing::Utf8(c), testing::kDotComma); });
+    const double* value = std::get_if<double>(&alone);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    const auto digit = static_cast<unsigned>(*value);
+    const char32_t zero = c - digit;
+    const testing::Reading afterZero = testing::ReadingOf([&] {
+        return NumberFromTextStrict(testing::Utf8(zero) + testing::Utf8(c), testing::kDotComma);
+    });
+    if (*value != digit || afterZero != testing::Reading(*value)) {
+        ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c) << " reads as " << *value
+                      << ", after its zero as " << testing::Describe(afterZero);
+    }
+    return Digit{zero, digit};
 }
 
 // The sets of ten that Unicode added after the ICU at hand knew it, by their zeros: where ICU
@@ -46,8 +76,7 @@ TEST(DigitZeros, AgreeWithIcuOnEveryCodePoint) {
     int disagreements = 0;
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
         const auto codePoint = static_cast<UChar32>(c);
-        const std::string text = testing::Utf8(c);
-        const auto digit = detail::DigitAt(text, 0);
+        const auto digit = DigitRead(c);
         UVersionInfo ageInfo;
         u_charAge(codePoint, ageInfo);
         const bool icuDigit = u_charType(codePoint) == U_DECIMAL_DIGIT_NUMBER;
@@ -76,8 +105,7 @@ TEST(DigitZeros, AgreeWithIcuOnEveryCodePoint) {
         if (icuDigit && !surrogate) {
             ++checkedDigits;
             const auto value = static_cast<unsigned>(u_charDigitValue(codePoint));
-            agrees = digit && digit->value == value && digit->zero == c - value &&
-                     digit->length == text.size();
+            agrees = digit && digit->value == value && digit->zero == c - value;
         } else {
             agrees = !digit; // a surrogate's bytes are malformed UTF-8, never a digit
         }
@@ -90,7 +118,7 @@ TEST(DigitZeros, AgreeWithIcuOnEveryCodePoint) {
     EXPECT_EQ(disagreements, 0);
     // No set was skipped unseen: every one of the table's sets that ICU knows was checked.
     int knownSets = 0;
-    for (char32_t zero : detail::DigitZeros()) {
+    for (char32_t zero : std::span(kZeros, kZeroCount)) {
         knownSets += u_charType(static_cast<UChar32>(zero)) == U_DECIMAL_DIGIT_NUMBER;
     }
     EXPECT_EQ(checkedDigits, 10 * knownSets);
