@@ -6,6 +6,7 @@
 #include "windows/desktop/program_icon.h"
 #include "windows/desktop/screen_reader.h"
 #include "windows/desktop/single_counter.h"
+#include "windows/desktop/x11_settings.h"
 #include "windows/forms/customer_information_window.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     DropScaleFactorOutOfRange();
     KeepOtherAccessibilityBridgesOut();
     QApplication application(argc, argv);
+    x11::KeepMalformedSettingsFromQt();
     // Ties the windows to the installed desktop file: its name and icon in the task switcher.
     QGuiApplication::setDesktopFileName(QStringLiteral(RENTAL_APPLICATION_ID));
     // One counter per desktop session: a second start brings the running one forward.

@@ -4,6 +4,7 @@
 #include "windows/desktop/launch_token.h"
 #include "windows/desktop/platform_choice.h"
 #include "windows/desktop/single_counter.h"
+#include "windows/desktop/x11_settings.h"
 #include "windows/forms/twips.h"
 #include "windows/forms/window_builder.h"
 
@@ -115,24 +116,77 @@ private slots:
         QTest::addColumn<bool>("x11Answers");
         QTest::addColumn<bool>("waylandAnswers");
         QTest::addColumn<QByteArray>("platform"); // "none": no display answers
-        QTest::newRow("X11 desktop") << QByteArray() << true << false << QByteArray("xcb");
-        QTest::newRow("Wayland session with XWayland")
-            << QByteArray() << true << true << QByteArray("xcb");
-        QTest::newRow("Wayland without an X server")
-            << QByteArray() << false << true << QByteArray("wayland");
-        QTest::newRow("no display") << QByteArray() << false << false << QByteArray("none");
-        QTest::newRow("the user chose") << QByteArray("wayland") << true << true << QByteArray();
-        QTest::newRow("the user chose, nothing answers")
-            << QByteArray("offscreen") << false << false << QByteArray();
+        QTest::addColumn<bool>("settingsReadable");
+        // clang-format off
+        QTest::newRow("X11 desktop")                    << QByteArray() << true << false << QByteArray("xcb") << true;
+        QTest::newRow("Wayland session with XWayland")  << QByteArray() << true << true << QByteArray("xcb") << true;
+        QTest::newRow("Wayland without an X server")    << QByteArray() << false << true << QByteArray("wayland") << true;
+        QTest::newRow("no display")                     << QByteArray() << false << false << QByteArray("none") << true;
+        QTest::newRow("X11 with malformed settings")    << QByteArray() << true << false << QByteArray("none") << false;
+        QTest::newRow("XWayland with malformed settings") << QByteArray() << true << true << QByteArray("wayland") << false;
+        QTest::newRow("the user chose")                 << QByteArray("wayland") << true << true << QByteArray() << true;
+        QTest::newRow("the user chose X11, settings malformed") << QByteArray("xcb") << true << false << QByteArray("none") << false;
+        QTest::newRow("the user chose X11, no X server") << QByteArray("xcb") << false << false << QByteArray() << true;
+        QTest::newRow("the user chose, nothing answers") << QByteArray("offscreen") << false << false << QByteArray() << true;
+        // clang-format on
     }
     void platformFor() {
         QFETCH(QByteArray, chosen);
         QFETCH(bool, x11Answers);
         QFETCH(bool, waylandAnswers);
         QFETCH(QByteArray, platform);
+        QFETCH(bool, settingsReadable);
         const auto chosenPlatform =
-            PlatformFor({chosen, ":0", "wayland-0", x11Answers, waylandAnswers});
+            PlatformFor({chosen, ":0", "wayland-0", x11Answers, waylandAnswers, settingsReadable});
         QCOMPARE(chosenPlatform.value_or("none"), platform);
+    }
+
+    // The desktop's settings as another program may write them: each setting within the bytes,
+    // or Qt would read for ever with the X server grabbed.
+    void settingsWellFormed_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("wellFormed");
+        const QByteArray header("\0\0\0\0"
+                                "\1\0\0\0",
+                                8); // least significant first, serial 1
+        const auto count = [](quint32 n) {
+            return QByteArray(reinterpret_cast<const char*>(&n), 4);
+        };
+        // An integer "Xft/DPI" of 98304, a string "Net/ThemeName" "Adwaita", a colour.
+        const QByteArray integer = QByteArray("\0\0\7\0Xft/DPI\0"
+                                              "\0\0\0\0"
+                                              "\0\x80\1\0",
+                                              20);
+        const QByteArray string = QByteArray("\1\0\15\0Net/ThemeName\0\0\0"
+                                             "\0\0\0\0"
+                                             "\7\0\0\0Adwaita\0",
+                                             36);
+        const QByteArray colour = QByteArray("\2\0\1\0c\0\0\0"
+                                             "\0\0\0\0"
+                                             "\1\0\2\0\3\0\4\0",
+                                             20);
+        QByteArray bigEndian = header + count(0);
+        bigEndian[0] = 1;
+        QByteArray negativeLength = header + count(1) + string;
+        negativeLength.replace(12 + 24, 4, count(0xFFFFFFF4u));
+        // clang-format off
+        QTest::newRow("no settings")                      << header + count(0)                        << true;
+        QTest::newRow("three settings")                   << header + count(3) + integer + string + colour << true;
+        QTest::newRow("most significant first")           << bigEndian                                << true;
+        QTest::newRow("empty")                            << QByteArray()                             << false;
+        QTest::newRow("a byte order of 2")                << QByteArray(1, '\2') + header.mid(1) + count(0) << false;
+        QTest::newRow("more settings than bytes")         << header + count(2) + integer              << false;
+        QTest::newRow("2^32-1 settings")                  << header + count(0xFFFFFFFFu) + integer    << false;
+        QTest::newRow("a string's length of -12")         << negativeLength                           << false;
+        QTest::newRow("a setting cut short")              << header + count(1) + integer.left(18)     << false;
+        QTest::newRow("a type of 3")                      << header + count(1) + QByteArray(1, '\3') + integer.mid(1) << false;
+        // clang-format on
+    }
+    void settingsWellFormed() {
+        QFETCH(QByteArray, bytes);
+        QTEST(x11::SettingsWellFormed({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                       static_cast<std::size_t>(bytes.size())}),
+              "wellFormed");
     }
 
     // A scale factor no desktop sets counts as none.
@@ -162,12 +216,16 @@ private slots:
     }
 
     void noDisplayMessageNamesWhatWasLookedFor() {
-        QCOMPARE(NoDisplayMessage({{}, {}, {}, false, false}),
+        QCOMPARE(NoDisplayMessage({{}, {}, {}, false, false, true}),
                  "rental-counter: no display to show the windows on (DISPLAY is not set, "
                  "WAYLAND_DISPLAY is not set)");
-        QCOMPARE(NoDisplayMessage({{}, ":99", "wayland-9", false, false}),
+        QCOMPARE(NoDisplayMessage({{}, ":99", "wayland-9", false, false, true}),
                  "rental-counter: no display to show the windows on (DISPLAY=:99 does not answer, "
                  "WAYLAND_DISPLAY=wayland-9 does not answer)");
+        QCOMPARE(NoDisplayMessage({{}, ":0", {}, true, false, false}),
+                 "rental-counter: no display to show the windows on (DISPLAY=:0 has desktop "
+                 "settings (XSETTINGS) that another program wrote malformed, WAYLAND_DISPLAY is "
+                 "not set)");
     }
 
     // What a second start passes to the running counter, and where it finds it.

@@ -30,14 +30,10 @@ QRect DeviceRect(const QRect& logical, QPoint origin, qreal ratio) {
                  DeviceLength(logical.width(), ratio), DeviceLength(logical.height(), ratio));
 }
 
-// The frame around a window, in device pixels: the one its window manager announces; else Qt's
-// idea of it, none before the window is mapped; else, where that cannot be a frame (another
-// client's extents, 2^32-1 read as -1), the window's frame window in the window tree.
-std::optional<QMargins> FrameOf(const QWidget& window) {
-    const QWindow* handle = window.windowHandle();
-    if (const std::optional<QMargins> announced = x11::FrameExtents(handle)) {
-        return announced;
-    }
+// The frame around a window whose window manager announces none, in device pixels: Qt's idea of
+// it, none before the window is mapped; else, where that cannot be a frame (another client's
+// extents, 2^32-1 read as -1), the window's frame window in the window tree.
+std::optional<QMargins> UnannouncedFrame(const QWidget& window) {
     const qreal ratio = window.devicePixelRatio();
     const QRect client = window.geometry();
     const QRect frame = window.frameGeometry();
@@ -49,7 +45,7 @@ std::optional<QMargins> FrameOf(const QWidget& window) {
     if (x11::FrameFitsScreen(qtFrame, screenSize)) {
         return qtFrame.toMargins();
     }
-    const std::optional<QMargins> tree = x11::FrameInWindowTree(handle);
+    const std::optional<QMargins> tree = x11::FrameInWindowTree(window.windowHandle());
     return tree && x11::FrameFitsScreen(*tree, screenSize) ? tree : std::nullopt;
 }
 
@@ -73,7 +69,10 @@ std::optional<QRect> DeviceFrameRect(const QWidget& window) {
         return std::nullopt;
     }
     const std::optional<QRect> client = x11::ClientGeometry(window.windowHandle());
-    const std::optional<QMargins> frame = FrameOf(window);
+    std::optional<QMargins> frame = x11::FrameExtents(window.windowHandle());
+    if (!frame) {
+        frame = UnannouncedFrame(window);
+    }
     return client && frame ? std::optional(client->marginsAdded(*frame)) : std::nullopt;
 }
 
@@ -204,9 +203,14 @@ std::optional<PlacementFacts> FixedWindowPosition::Facts(bool mapped) const {
         device.available = DeviceRect(screen->availableGeometry(), device.origin, device.ratio);
     }
 
-    std::optional<QMargins> frame = FrameOf(window_);
-    if (frame && frame->isNull()) {
-        frame = FrameOfAnotherWindow(window_).value_or(*frame); // not mapped yet
+    // A frame the window manager announces, none too (a window without decorations), stands;
+    // before it announces one, another window's is the better guess than Qt's none.
+    std::optional<QMargins> frame = x11::FrameExtents(handle);
+    if (!frame) {
+        frame = UnannouncedFrame(window_);
+        if (frame && frame->isNull()) {
+            frame = FrameOfAnotherWindow(window_).value_or(*frame);
+        }
     }
     if (!frame) {
         return std::nullopt; // no frame to go by: the window stays where it is

@@ -1,5 +1,7 @@
 #include "windows/desktop/platform_choice.h"
 
+#include "windows/desktop/x11_settings.h"
+
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
@@ -11,15 +13,18 @@
 namespace rental::windows {
 namespace {
 
-// Whether an X server answers at the display's name (a connection set up and closed again).
-bool X11Answers(const QByteArray& display) {
-    if (display.isEmpty()) {
-        return false;
+// Whether an X server answers at the display's name, and whether its desktop settings can be
+// read (a connection set up and closed again).
+void AskX11(Displays& displays) {
+    if (displays.x11.isEmpty()) {
+        return;
     }
-    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(displays.x11.constData(), &screen);
+    displays.x11Answers = xcb_connection_has_error(connection) == 0;
+    displays.x11SettingsReadable =
+        !displays.x11Answers || x11::DesktopSettingsReadable(connection, screen);
     xcb_disconnect(connection);
-    return answers;
 }
 
 // Whether a compositor listens at the Wayland display's socket: its name, relative to
@@ -49,10 +54,14 @@ bool WaylandAnswers(const QByteArray& display) {
 } // namespace
 
 std::optional<QByteArray> PlatformFor(const Displays& displays) {
+    const bool x11Serves = displays.x11Answers && displays.x11SettingsReadable;
     if (!displays.chosenPlatform.isEmpty()) {
-        return QByteArray();
+        // The user's choice stands, but X11 with settings Qt cannot read would freeze.
+        const bool x11Chosen = displays.chosenPlatform.startsWith("xcb");
+        return x11Chosen && displays.x11Answers && !x11Serves ? std::nullopt
+                                                              : std::optional(QByteArray());
     }
-    if (displays.x11Answers) {
+    if (x11Serves) {
         return QByteArray("xcb");
     }
     if (displays.waylandAnswers) {
@@ -66,8 +75,13 @@ QByteArray NoDisplayMessage(const Displays& displays) {
         return value.isEmpty() ? QByteArray(variable) + " is not set"
                                : QByteArray(variable) + '=' + value + " does not answer";
     };
-    return "rental-counter: no display to show the windows on (" + named("DISPLAY", displays.x11) +
-           ", " + named("WAYLAND_DISPLAY", displays.wayland) + ')';
+    const QByteArray x11 =
+        displays.x11Answers
+            ? "DISPLAY=" + displays.x11 +
+                  " has desktop settings (XSETTINGS) that another program wrote malformed"
+            : named("DISPLAY", displays.x11);
+    return "rental-counter: no display to show the windows on (" + x11 + ", " +
+           named("WAYLAND_DISPLAY", displays.wayland) + ')';
 }
 
 Displays DisplaysOfEnvironment() {
@@ -75,10 +89,13 @@ Displays DisplaysOfEnvironment() {
     displays.chosenPlatform = qgetenv("QT_QPA_PLATFORM");
     displays.x11 = qgetenv("DISPLAY");
     displays.wayland = qgetenv("WAYLAND_DISPLAY");
+    if (displays.chosenPlatform.isEmpty() || displays.chosenPlatform.startsWith("xcb")) {
+        AskX11(displays);
+    }
     if (displays.chosenPlatform.isEmpty()) {
-        displays.x11Answers = X11Answers(displays.x11);
         // Only asked where X cannot serve.
-        displays.waylandAnswers = !displays.x11Answers && WaylandAnswers(displays.wayland);
+        displays.waylandAnswers = !(displays.x11Answers && displays.x11SettingsReadable) &&
+                                  WaylandAnswers(displays.wayland);
     }
     return displays;
 }

@@ -5,8 +5,10 @@
 // they belong: there the program asks Qt for its X11 backend (served by XWayland) wherever an
 // X server answers, and for Wayland where none does (DISPLAY names no running server, or its
 // authorization is missing), so that Qt never tries a platform that cannot answer and prints
-// nothing of it. Where nothing answers, the program says so in one line and ends, instead of
-// Qt's abort. A platform the user chose (QT_QPA_PLATFORM) stands.
+// nothing of it. An X server whose desktop settings (XSETTINGS) are malformed, which would
+// freeze Qt 6.4 and the display with it, serves as none. Where nothing serves, the program
+// says so in one line and ends, instead of Qt's abort. A platform the user chose
+// (QT_QPA_PLATFORM) stands, but for X11 with such settings.
 
 #include <QByteArray>
 #include <optional>
@@ -20,10 +22,14 @@ struct Displays {
     QByteArray wayland;        ///< WAYLAND_DISPLAY
     bool x11Answers = false;
     bool waylandAnswers = false;
+    /// The X screen's desktop settings can be read (x11_settings.h): none, or well-formed.
+    bool x11SettingsReadable = true;
 };
 
-/// The value for QT_QPA_PLATFORM: the user's where chosen ("" then, to leave it), "xcb" where an
-/// X server answers, "wayland" where only a compositor does; nothing where no display answers.
+/// The value for QT_QPA_PLATFORM: the user's where chosen ("" then, to leave it; nothing where
+/// the user chose X11 and its settings cannot be read), "xcb" where an X server answers with
+/// desktop settings that can be read, "wayland" where only a compositor does; nothing where no
+/// display serves.
 std::optional<QByteArray> PlatformFor(const Displays& displays);
 
 /// The one line that says no display answers, naming what was looked for.

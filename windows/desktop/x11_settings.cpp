@@ -1,0 +1,133 @@
+#include "windows/desktop/x11_settings.h"
+
+#include "windows/desktop/x11_connection.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <cstring>
+#include <string>
+
+namespace rental::windows::x11 {
+
+namespace {
+
+// No settings manager writes a megabyte of settings.
+constexpr std::uint32_t MostSettingsWords = 1 << 18;
+
+xcb_atom_t AtomOf(xcb_connection_t* connection, const std::string& name) {
+    const auto reply = Own(xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// Whether the window's settings property is absent, or readable at once: of its type, in
+// format 8, whole within the bytes read, well-formed.
+bool SettingsOfWindowReadable(xcb_connection_t* connection, xcb_window_t window,
+                              xcb_atom_t settings) {
+    const auto reply = Own(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, window, settings,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, MostSettingsWords),
+                               nullptr));
+    if (reply == nullptr || reply->type == XCB_ATOM_NONE) {
+        return true; // no window, or no settings on it: nothing for Qt to read
+    }
+    const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
+    return reply->type == settings && reply->format == 8 && reply->bytes_after == 0 &&
+           SettingsWellFormed(
+               {static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get())), length});
+}
+
+// Takes a change of a malformed settings property away from Qt.
+class SettingsGuard : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (eventType != "xcb_generic_event_t" ||
+            (event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+            return false;
+        }
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        const std::optional<Connection> program = ProgramConnection();
+        if (!program || change->atom != SettingsAtom(program->connection)) {
+            return false;
+        }
+        return !SettingsOfWindowReadable(program->connection, change->window, change->atom);
+    }
+
+private:
+    xcb_atom_t SettingsAtom(xcb_connection_t* connection) {
+        if (settings_ == XCB_ATOM_NONE) {
+            settings_ = AtomOf(connection, "_XSETTINGS_SETTINGS");
+        }
+        return settings_;
+    }
+
+    xcb_atom_t settings_ = XCB_ATOM_NONE;
+};
+
+} // namespace
+
+bool SettingsWellFormed(std::span<const std::uint8_t> bytes) {
+    // Counted in 64 bits, against the bytes: no length in them can wrap past the end.
+    const std::uint64_t size = bytes.size();
+    if (size < 12 || bytes[0] > 1) {
+        return false;
+    }
+    const bool mostSignificantFirst = bytes[0] == 1;
+    const auto number = [&](std::uint64_t at, int width) { // at + width <= size
+        std::uint64_t value = 0;
+        for (int i = 0; i < width; ++i) {
+            const std::uint64_t byte = bytes[at + (mostSignificantFirst ? i : width - 1 - i)];
+            value = value << 8 | byte;
+        }
+        return value;
+    };
+    const auto padded = [](std::uint64_t length) { return (length + 3) / 4 * 4; };
+    const std::uint64_t count = number(8, 4);
+    std::uint64_t at = 12;
+    for (std::uint64_t setting = 0; setting < count; ++setting) {
+        // Its type, a byte, the name's length and the name padded to four, then a serial.
+        if (size - at < 4) {
+            return false;
+        }
+        const std::uint64_t type = bytes[at];
+        std::uint64_t next = at + 4 + padded(number(at + 2, 2)) + 4;
+        if (type == 1) { // a string: its length, then its bytes padded to four
+            if (next > size || size - next < 4) {
+                return false;
+            }
+            next += 4 + padded(number(next, 4));
+        } else if (type == 0 || type == 2) { // an integer, a colour
+            next += type == 0 ? 4 : 8;
+        } else {
+            return false;
+        }
+        if (next > size) {
+            return false;
+        }
+        at = next;
+    }
+    return true;
+}
+
+bool DesktopSettingsReadable(xcb_connection_t* connection, int screen) {
+    const xcb_atom_t selection = AtomOf(connection, "_XSETTINGS_S" + std::to_string(screen));
+    const auto owner = Own(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr));
+    if (owner == nullptr || owner->owner == XCB_WINDOW_NONE) {
+        return true; // no settings manager
+    }
+    return SettingsOfWindowReadable(connection, owner->owner,
+                                    AtomOf(connection, "_XSETTINGS_SETTINGS"));
+}
+
+void KeepMalformedSettingsFromQt() {
+    static SettingsGuard guard; // for the program's run, its one X connection's
+    QCoreApplication::instance()->installNativeEventFilter(&guard);
+}
+
+} // namespace rental::windows::x11
