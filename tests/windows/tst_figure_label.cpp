@@ -19,6 +19,18 @@ const char* const ResultLabels[] = {"lblDailyCharge", "LblTotalMileage", "lblMil
 const char* const TotalLabels[] = {"lblTotalDailyRentalIncome", "lblTotalMileageIncome",
                                    "lblTotalRentalIncome"};
 
+// The customer window's results, then the summary's totals.
+QList<FigureLabel*> FigureLabels(const QWidget& customer, const QWidget& summary) {
+    QList<FigureLabel*> labels;
+    for (const char* name : ResultLabels) {
+        labels.append(Child<FigureLabel>(customer, name));
+    }
+    for (const char* name : TotalLabels) {
+        labels.append(Child<FigureLabel>(summary, name));
+    }
+    return labels;
+}
+
 // A plain label made like the figure label, beside it: what the figure label must draw.
 QImage PlainLabelShowing(const FigureLabel& figure, const QString& text) {
     QLabel plain(figure.parentWidget());
@@ -58,14 +70,7 @@ private slots:
         QFETCH(bool, fits);
         CustomerWindowFixture customer;
         frmSummaryPage& summary = customer.openSummary();
-        QList<FigureLabel*> labels;
-        for (const char* name : ResultLabels) {
-            labels.append(Child<FigureLabel>(*customer.window, name));
-        }
-        for (const char* name : TotalLabels) {
-            labels.append(Child<FigureLabel>(summary, name));
-        }
-        for (FigureLabel* label : labels) {
+        for (FigureLabel* label : FigureLabels(*customer.window, summary)) {
             const QString where = label->objectName();
             const qreal width = QFontMetricsF(label->font()).horizontalAdvance(figure);
             // The row's premise in the font these tests run with.
@@ -100,14 +105,7 @@ private slots:
         customer.type("Bob", "", "12", "2", "", "");
         customer.press("cmdCalculate");
         const frmSummaryPage& summary = *ShownSummary();
-        QList<FigureLabel*> labels;
-        for (const char* name : ResultLabels) {
-            labels.append(Child<FigureLabel>(*customer.window, name));
-        }
-        for (const char* name : TotalLabels) {
-            labels.append(Child<FigureLabel>(summary, name));
-        }
-        for (FigureLabel* label : labels) {
+        for (FigureLabel* label : FigureLabels(*customer.window, summary)) {
             QGuiApplication::clipboard()->setText("before");
             label->window()->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(label->window()));
