@@ -17,7 +17,9 @@ frame at 10,59, the summary's at 440,173.
 - Written while it runs, each read back, then another client asks to move one of the windows
   (XMoveWindow or _NET_MOVERESIZE_WINDOW), so that the counter reads them again: once the move
   is seen (the frame's ConfigureNotify), both windows must be at their places, and the counter
-  running, answering AT-SPI and a D-Bus Activate within 5 s, under 100 MB.
+  running, answering AT-SPI and a D-Bus Activate within 5 s, under 100 MB. Among them, the
+  desktop settings rewritten 300 times at once, well-formed and malformed in turn: Qt reads
+  them again after the counter has checked them, and they must not turn malformed in between.
 - D-Bus: the application interface's methods with wrong signatures, wrong types and huge values
   in the platform data, a huge number of entries; unknown methods, interfaces and paths. Each
   call is answered within 5 s, by a reply or an error, and the counter answers after it.
@@ -530,7 +532,14 @@ class Case:
     refused: bool = False
 
     def describe(self):
-        return "; ".join(f"{target_} := {value}" for target_, value in self.writes)
+        shown = "; ".join(f"{target_} := {value}" for target_, value in self.writes[:MOST_SHOWN])
+        if len(self.writes) > MOST_SHOWN:
+            shown += f"; and so on, {len(self.writes)} writes in all"
+        return shown
+
+
+# A case's first writes are enough to say what it writes.
+MOST_SHOWN = 6
 
 
 def one_desktop():
@@ -657,6 +666,13 @@ def fixed_live_cases():
         cases.append(Case(f"resources {shortened(repr(text))}", [(resources, resources.own(text))]))
     for name, items in settings_edges():
         cases.append(Case(f"XSETTINGS, {name}", [(SETTINGS, SETTINGS.own(items))]))
+    # Qt reads the settings again after the counter has checked them: settings rewritten at
+    # once must not turn malformed in between.
+    sound = SETTINGS.own(
+        xsettings(0, [xsetting(0, b"Net/DoubleClickTime", struct.pack("<i", 400))]))
+    malformed = SETTINGS.own(dict(settings_edges())["a string of length -12, 2^32-1 announced"])
+    cases.append(Case("XSETTINGS rewritten at once, well-formed and malformed in turn",
+                      [(SETTINGS, sound), (SETTINGS, malformed)] * 150))
     return cases
 
 

@@ -11,10 +11,10 @@ namespace {
 
 // Every atom in one round trip: the requests first, then the replies.
 Atoms InternAtoms(xcb_connection_t* connection) {
-    constexpr std::array<const char*, 8> names = {"_MOTIF_WM_HINTS",      "_NET_FRAME_EXTENTS",
-                                                  "_NET_CURRENT_DESKTOP", "_NET_WORKAREA",
-                                                  "_NET_ACTIVE_WINDOW",   "_NET_STARTUP_INFO_BEGIN",
-                                                  "_NET_STARTUP_INFO",    "_RENTAL_COUNTER_TIME"};
+    constexpr std::array<const char*, 9> names = {
+        "_MOTIF_WM_HINTS",   "_NET_FRAME_EXTENTS",   "_NET_CURRENT_DESKTOP",
+        "_NET_WORKAREA",     "_NET_ACTIVE_WINDOW",   "_NET_STARTUP_INFO_BEGIN",
+        "_NET_STARTUP_INFO", "_RENTAL_COUNTER_TIME", "_XSETTINGS_SETTINGS"};
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
     for (std::size_t i = 0; i < names.size(); ++i) {
         cookies[i] = xcb_intern_atom(connection, 0,
@@ -25,7 +25,8 @@ Atoms InternAtoms(xcb_connection_t* connection) {
         const auto reply = Own(xcb_intern_atom_reply(connection, cookies[i], nullptr));
         atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
-    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7]};
+    return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],
+            atoms[5], atoms[6], atoms[7], atoms[8]};
 }
 
 } // namespace

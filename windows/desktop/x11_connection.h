@@ -30,6 +30,7 @@ struct Atoms {
     xcb_atom_t startupInfoBegin; ///< _NET_STARTUP_INFO_BEGIN
     xcb_atom_t startupInfo;      ///< _NET_STARTUP_INFO
     xcb_atom_t timeStamp;        ///< the program's own, changed to learn the server's time
+    xcb_atom_t settings;         ///< _XSETTINGS_SETTINGS
 };
 
 /// The program's X connection (Qt's) and its atoms.

@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QTimer>
 #include <cstring>
 #include <string>
 
@@ -41,7 +42,10 @@ bool SettingsOfWindowReadable(xcb_connection_t* connection, xcb_window_t window,
                {static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get())), length});
 }
 
-// Takes a change of a malformed settings property away from Qt.
+// Takes a change of a malformed settings property away from Qt. Qt reads the property again
+// after this check, so the server stays grabbed from the check until it has: no other client
+// can make the settings malformed in between. Qt's read grabs the server and ungrabs it, which
+// ends this grab too; where Qt reads nothing, the grab ends once the events at hand are handled.
 class SettingsGuard : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
@@ -52,21 +56,22 @@ public:
         }
         const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
         const std::optional<Connection> program = ProgramConnection();
-        if (!program || change->atom != SettingsAtom(program->connection)) {
+        if (!program || change->atom != program->atoms.settings) {
             return false;
         }
-        return !SettingsOfWindowReadable(program->connection, change->window, change->atom);
-    }
-
-private:
-    xcb_atom_t SettingsAtom(xcb_connection_t* connection) {
-        if (settings_ == XCB_ATOM_NONE) {
-            settings_ = AtomOf(connection, "_XSETTINGS_SETTINGS");
+        xcb_connection_t* connection = program->connection;
+        const auto ungrab = [connection] {
+            xcb_ungrab_server(connection);
+            xcb_flush(connection);
+        };
+        xcb_grab_server(connection);
+        if (!SettingsOfWindowReadable(connection, change->window, change->atom)) {
+            ungrab();
+            return true;
         }
-        return settings_;
+        QTimer::singleShot(0, qApp, ungrab);
+        return false;
     }
-
-    xcb_atom_t settings_ = XCB_ATOM_NONE;
 };
 
 } // namespace

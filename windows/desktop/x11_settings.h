@@ -5,7 +5,8 @@
 // them with the X server grabbed, and one of another type, or a setting whose length points
 // outside the property, makes it read for ever: the server stays grabbed and the whole display
 // freezes. So the program checks them where they enter: before Qt starts, and at each change,
-// where a malformed one is kept from Qt, which keeps the settings it had.
+// where a malformed one is kept from Qt, which keeps the settings it had, and a well-formed
+// one stays so until Qt has read it.
 
 #include <cstdint>
 #include <span>
