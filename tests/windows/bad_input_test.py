@@ -4,8 +4,8 @@ keeps its window in place.
 
 Each step sends the running counter one bad input and first sees that it was taken (the call
 returned, the property was set); then checks what it must have done, and that the counter
-answers an AT-SPI query and a D-Bus Activate (each given a few seconds) with its resident
-memory under 100 MB:
+answers an AT-SPI query and a D-Bus Activate (each given a few seconds; the Activate followed
+by its request to be made active) with its resident memory under 100 MB:
 - insertText at offset 200,000,000 into a field, through AT-SPI: refused, the field as it was;
 - Activate with a desktop-startup-id of 1 MiB: no startup-notification message goes out for it
   (a usual id activated next is the only one heard);

@@ -17,7 +17,8 @@ frame at 10,59, the summary's at 440,173.
 - Written while it runs, each read back, then another client asks to move one of the windows
   (XMoveWindow or _NET_MOVERESIZE_WINDOW), so that the counter reads them again: once the move
   is seen (the frame's ConfigureNotify), both windows must be at their places, and the counter
-  running, answering AT-SPI and a D-Bus Activate within 5 s, under 100 MB. Among them, the
+  running, answering AT-SPI and a D-Bus Activate within 5 s (and asking for its window to be
+  made active), under 100 MB. Among them, the
   desktop settings rewritten 300 times at once, well-formed and malformed in turn: Qt reads
   them again after the counter has checked them, and they must not turn malformed in between.
 - D-Bus: the application interface's methods with wrong signatures, wrong types and huge values
@@ -198,19 +199,19 @@ class Desktop(RootWindowListener):
                 self._atoms[name] = self.x.XInternAtom(self.display, name.encode(), 0)
         return self._atoms[name]
 
-    def pump(self):
-        event = XEvent()
-        while self.x.XPending(self.display):
-            self.x.XNextEvent(self.display, ctypes.byref(event))
-            if event.type == CONFIGURE_NOTIFY:
-                change = ctypes.cast(ctypes.byref(event), ctypes.POINTER(XConfigureEvent)).contents
-                corner = (change.x + change.border_width, change.y + change.border_width)
-                if self.corners.get(change.window) != corner:
-                    self.moved_at[change.window] = time.monotonic()
-                self.corners[change.window] = corner
-                self.configured.append((change.window, corner))
+    def _take(self, event):
+        if event.type != CONFIGURE_NOTIFY:
+            super()._take(event)
+            return
+        change = ctypes.cast(ctypes.byref(event), ctypes.POINTER(XConfigureEvent)).contents
+        corner = (change.x + change.border_width, change.y + change.border_width)
+        if self.corners.get(change.window) != corner:
+            self.moved_at[change.window] = time.monotonic()
+        self.corners[change.window] = corner
+        self.configured.append((change.window, corner))
 
-    def mark(self):
+    def configured_mark(self):
+        """A mark before a move: the frames configured from here on are the move's."""
         self.pump()
         return len(self.configured)
 
@@ -643,8 +644,9 @@ def fixed_live_cases():
     desktop, area = target("_NET_CURRENT_DESKTOP"), target("_NET_WORKAREA")
     cases += current_desktop_cases()
     cases.append(Case("current desktop one past the four", [(desktop, desktop.own([4]))]))
+    # The last: a width that an int holds, but not the area's right edge.
     for numbers in ([0, 0, U32, U32], [0, 0, 0x80000000, 0x80000000], [Screen.width, 0, 100, 100],
-                    [0, 0, 0, 0], [0x80000000, 0x80000000, 1, 1]):
+                    [0, 0, 0, 0], [0x80000000, 0x80000000, 1, 1], [9, 16, 0x7FFFFFFF, 1008]):
         cases.append(Case(f"a work area of {numbers}", [(area, area.own(numbers))]))
     for owner in (CUSTOMER, SUMMARY):
         extents, hints = target("_NET_FRAME_EXTENTS", owner), target("_MOTIF_WM_HINTS", owner)
@@ -1037,7 +1039,7 @@ class Fuzz:
         away = (300, 250) if self.moves % 3 else (150, 400)
         corner = (place[0] + away[0], place[1] + away[1])
         self.stand_still([title])
-        mark = desktop.mark()
+        mark = desktop.configured_mark()
         desktop.move(session.windows[title], corner, by_message)
 
         def moved():

@@ -85,7 +85,9 @@ public:
     /// Asks for activation at the server's time, then ends the startup notification.
     void Ask(const QByteArray& startupId) {
         if (const auto target = TargetOf(window_.windowHandle())) {
-            xcb_change_property(target->connection, XCB_PROP_MODE_APPEND, target->window,
+            // Replaced, not appended to: an append to a value of another type or format,
+            // which any client may write, fails, and no activation would follow.
+            xcb_change_property(target->connection, XCB_PROP_MODE_REPLACE, target->window,
                                 target->atoms.timeStamp, XCB_ATOM_CARDINAL, 32, 0, nullptr);
             xcb_flush(target->connection);
             asked_ = true;
@@ -104,10 +106,10 @@ public:
         if (target && change->window == target->window && change->atom == target->atoms.timeStamp &&
             change->state == XCB_PROPERTY_NEW_VALUE) {
             asked_ = false;
+            // Deleted first: once the request is seen, the property is gone.
+            xcb_delete_property(target->connection, target->window, target->atoms.timeStamp);
             RequestActivation(*target, change->time);
             EndStartupNotification(*target, startupId_);
-            xcb_delete_property(target->connection, target->window, target->atoms.timeStamp);
-            xcb_flush(target->connection);
         }
         return false;
     }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <span>
 
 namespace rental::windows::x11 {
@@ -40,14 +39,6 @@ Numbers NumbersOf(xcb_get_property_reply_t* received, xcb_atom_t type) {
     const std::size_t count = std::min<std::size_t>(reply->value_len, bytes / 4);
     numbers.values = {static_cast<const std::uint32_t*>(xcb_get_property_value(reply)), count};
     return numbers;
-}
-
-// A number of a property as a coordinate or length: nothing beyond what an int holds.
-std::optional<int> AsInt(std::uint32_t value) {
-    if (value > static_cast<std::uint32_t>(std::numeric_limits<int>::max())) {
-        return std::nullopt;
-    }
-    return static_cast<int>(value);
 }
 
 } // namespace
@@ -172,16 +163,17 @@ std::optional<QRect> WorkArea() {
     if (first + 4 > areas.values.size()) {
         return root;
     }
-    const auto x = AsInt(areas.values[first]);
-    const auto y = AsInt(areas.values[first + 1]);
-    const auto width = AsInt(areas.values[first + 2]);
-    const auto height = AsInt(areas.values[first + 3]);
-    if (!x || !y || !width || !height) {
+    // Cut to the root window in 64 bits, where no edge can wrap; wholly outside it, it is none.
+    const std::int64_t left = areas.values[first];
+    const std::int64_t top = areas.values[first + 1];
+    const std::int64_t right = std::min<std::int64_t>(left + areas.values[first + 2], root.width());
+    const std::int64_t bottom =
+        std::min<std::int64_t>(top + areas.values[first + 3], root.height());
+    if (left >= right || top >= bottom) {
         return root;
     }
-    // Beyond the root window it is cut to it; wholly outside it, it is none.
-    const QRect area = root.intersected(QRect(*x, *y, *width, *height));
-    return area.isEmpty() ? root : area;
+    return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                 static_cast<int>(bottom - top));
 }
 
 std::optional<QRect> ClientGeometry(const QWindow* window) {

@@ -111,10 +111,13 @@ class RootWindowListener:
         event = XEvent()
         while self.x.XPending(self.display):
             self.x.XNextEvent(self.display, ctypes.byref(event))
-            if event.type == CLIENT_MESSAGE:
-                self._heard(event.client)
-            elif event.type == PROPERTY_NOTIFY and event.property.atom == self.stamp:
-                self.stamps.append(event.property.time)
+            self._take(event)
+
+    def _take(self, event):
+        if event.type == CLIENT_MESSAGE:
+            self._heard(event.client)
+        elif event.type == PROPERTY_NOTIFY and event.property.atom == self.stamp:
+            self.stamps.append(event.property.time)
 
     def _heard(self, message):
         if message.message_type in (self.begin, self.more) and message.format == 8:
@@ -229,8 +232,16 @@ class Counter:
         """The counter answers AT-SPI and D-Bus, and keeps its memory."""
         self.checks.equal(f"after {after}: the customer name reads back over AT-SPI",
                           self.customer_name(), "Ann")
+        mark = self.listener.mark()
         self.checks.equal(f"after {after}: Activate over D-Bus is answered", self.activate({}),
                           "answered")
+        # With the server's time in hand, the counter asks for its window to be made active:
+        # nothing of the activation is left under way once the request is heard.
+        customer = int(self.customer, 0)
+        self.checks.eventually(
+            f"after {after}: the counter asks for its customer window to be made active",
+            lambda: any(entry[:2] == ("activate", customer) for entry in self.listener.since(mark)),
+            True)
         if self.reader.process.poll() is not None:
             raise Failure(f"after {after}: the counter ended ({self.reader.process.returncode})")
         resident = resident_kb(self.reader.process.pid)
