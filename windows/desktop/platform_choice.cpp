@@ -54,14 +54,14 @@ bool WaylandAnswers(const QByteArray& display) {
 } // namespace
 
 std::optional<QByteArray> PlatformFor(const Displays& displays) {
-    const bool x11Serves = displays.x11Answers && displays.x11SettingsReadable;
     if (!displays.chosenPlatform.isEmpty()) {
         // The user's choice stands, but X11 with settings Qt cannot read would freeze.
         const bool x11Chosen = displays.chosenPlatform.startsWith("xcb");
-        return x11Chosen && displays.x11Answers && !x11Serves ? std::nullopt
-                                                              : std::optional(QByteArray());
+        return x11Chosen && displays.x11Answers && !displays.X11Serves()
+                   ? std::nullopt
+                   : std::optional(QByteArray());
     }
-    if (x11Serves) {
+    if (displays.X11Serves()) {
         return QByteArray("xcb");
     }
     if (displays.waylandAnswers) {
@@ -94,8 +94,7 @@ Displays DisplaysOfEnvironment() {
     }
     if (displays.chosenPlatform.isEmpty()) {
         // Only asked where X cannot serve.
-        displays.waylandAnswers = !(displays.x11Answers && displays.x11SettingsReadable) &&
-                                  WaylandAnswers(displays.wayland);
+        displays.waylandAnswers = !displays.X11Serves() && WaylandAnswers(displays.wayland);
     }
     return displays;
 }

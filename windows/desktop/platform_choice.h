@@ -24,6 +24,9 @@ struct Displays {
     bool waylandAnswers = false;
     /// The X screen's desktop settings can be read (x11_settings.h): none, or well-formed.
     bool x11SettingsReadable = true;
+
+    /// Whether the X server can show the windows: it answers, with settings Qt can read.
+    bool X11Serves() const { return x11Answers && x11SettingsReadable; }
 };
 
 /// The value for QT_QPA_PLATFORM: the user's where chosen ("" then, to leave it; nothing where

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QTimer>
-#include <cstring>
 #include <string>
 
 namespace rental::windows::x11 {
