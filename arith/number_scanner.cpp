@@ -608,8 +608,7 @@ std::optional<char32_t> NonDigitCharacter(std::string_view text) {
         return std::nullopt;
     }
     const CodePoint character = DecodeAt(text.data(), text.data() + text.size());
-    if (character.length != text.size() ||
-        DigitValueOf(character.value) != digit_table::kNoDigit) {
+    if (character.length != text.size() || DigitValueOf(character.value) != digit_table::kNoDigit) {
         return std::nullopt;
     }
     return character.value;
