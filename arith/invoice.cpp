@@ -2,6 +2,8 @@
 
 #include "arith/figure_step.h"
 
+#include <cmath>
+
 namespace rental {
 
 using detail::Finite;
@@ -19,6 +21,14 @@ std::string_view TypedFigure(Figure figure, std::string_view text) {
                              figure);
     }
     return FigureOfCell(text);
+}
+
+// A typed figure's value, which must be one the arithmetic holds exactly.
+double Calculable(double value) {
+    if (!(std::abs(value) < TypedFigureLimit)) {
+        throw ConversionFailure(ConversionFailure::Kind::Overflow);
+    }
+    return value;
 }
 
 } // namespace
@@ -40,15 +50,16 @@ InvoiceTexts CalculateInvoice(std::string_view daysText, std::string_view startR
     InvoiceTexts invoice;
     const std::string_view days = TypedFigure(Figure::DaysRented, daysText);
     invoice.dailyCharge = ForFigure(Step::Calculate, Figure::DaysRented, Figure::DaysRented, [&] {
-        return TextFromNumber(Finite(NumberFromTextStrict(days, format) * DailyRate), format);
+        return TextFromNumber(Finite(Calculable(NumberFromTextStrict(days, format)) * DailyRate),
+                              format);
     });
     // Readings are read leniently, but whole: an empty one counts as 0, and one with anything
     // the reader would stop at ("12,000", "12abc") is refused rather than read as another
-    // number; so is one too large to read.
+    // number; so is one too large to calculate with exactly.
     const auto reading = [&](Figure figure, std::string_view text) {
         const std::string_view typed = TypedFigure(figure, text);
         return ForFigure(Step::Calculate, figure, figure,
-                         [&] { return Finite(NumberFromTextLenientWhole(typed, format)); });
+                         [&] { return Calculable(NumberFromTextLenientWhole(typed, format)); });
     };
     const double start = reading(Figure::BeginningReading, startReadingText);
     const double end = reading(Figure::EndingReading, endReadingText);

@@ -14,6 +14,9 @@ namespace rental {
 inline constexpr double DailyRate = 39;
 /// Charge per mile driven.
 inline constexpr double MileageRate = 0.35;
+/// Typed days and readings stay below this magnitude: below it every whole number is exact in
+/// a double, so no reading is silently read as a neighbouring one.
+inline constexpr double TypedFigureLimit = 1e15;
 
 /// The four figures of an invoice, in the order they are computed.
 struct InvoiceTexts {
@@ -35,7 +38,8 @@ bool HoldsSeveralCells(std::string_view text);
 
 /// The invoice for the typed days and odometer readings; raises the first failing step's
 /// InvoiceFailure (Step::Calculate). Each figure is read as FigureOfCell gives it, and one that
-/// HoldsSeveralCells is a type mismatch.
+/// HoldsSeveralCells is a type mismatch; one of TypedFigureLimit or more in magnitude (or too
+/// large to read) is an overflow.
 InvoiceTexts CalculateInvoice(std::string_view daysText, std::string_view startReadingText,
                               std::string_view endReadingText,
                               const NumberFormat& format = UserNumberFormat());

@@ -41,12 +41,19 @@ TEST(CalculateInvoice, ChainsTheFourFiguresThroughTheirTexts) {
          "10.25",
          "20.5",
          {"39", "10.25", "3.5875", "42.5875"}},
-        {"huge mileage in exponent form",
+        // The largest readings calculated with: just below 10^15, exact.
+        {"largest reading",
          kDotComma,
          "1",
          "0",
-         "1e20",
-         {"39", "1E+20", "3.5E+19", "3.5E+19"}},
+         "999999999999999",
+         {"39", "999999999999999", "350000000000000", "350000000000039"}},
+        {"huge mileage in exponent form",
+         kDotComma,
+         "1",
+         "-999999999999999",
+         "999999999999999",
+         {"39", "2E+15", "700000000000000", "700000000000039"}},
         // A comma locale writes "52,5"; the total must read it back as 52.5, not 52.
         {"comma locale", kCommaDot, "3", "12000", "12150", {"117", "150", "52,5", "169,5"}},
         // Digits of the clerk's script read as ASCII ones; the figures are written in ASCII.
@@ -69,12 +76,9 @@ TEST(CalculateInvoice, ChainsTheFourFiguresThroughTheirTexts) {
     }
 }
 
-// A failing Calculate says which figure failed and which typed figure lies behind it: a total
-// too large comes from its larger charge, which at Calculate is always the daily one (the
-// mileage charge is at most 0.35 of the largest number).
+// A failing Calculate says which figure failed and which typed figure lies behind it.
 TEST(CalculateInvoice, FailsAtTheFirstStepThatFailsAndNamesItsFigure) {
     constexpr Figure days = Figure::DaysRented;
-    constexpr Figure readings = Figure::OdometerReadings;
     struct Case {
         const char* name;
         std::string days, start, end;
@@ -89,13 +93,18 @@ TEST(CalculateInvoice, FailsAtTheFirstStepThatFailsAndNamesItsFigure) {
         {"days before readings",            "",      "1e400", "0",                     kMismatch, days,                      days},
         {"days beyond the range",           "1e400", "",     "",                       kOverflow, days,                      days},
         {"daily charge beyond the range",   "1e307", "",     "",                       kOverflow, days,                      days},
-        // A reading too large to read is that reading's; a mileage too large, both readings'.
+        // A typed figure of 10^15 or more, where whole numbers stop being exact, is that figure's,
+        // however written; one too large to read as well. So no mileage or total can overflow.
+        {"days at the limit",               "1e15",  "",     "",                       kOverflow, days,                      days},
+        {"negative days at the limit",      "-1000000000000000", "", "",               kOverflow, days,                      days},
         {"beginning beyond the range",      "1",     "1e400", "0",                     kOverflow, Figure::BeginningReading,  Figure::BeginningReading},
         {"ending beyond the range",         "1",     "0",    "-1e400",                 kOverflow, Figure::EndingReading,     Figure::EndingReading},
         {"both readings beyond the range",  "1",     "1e400", "1e400",                 kOverflow, Figure::BeginningReading,  Figure::BeginningReading},
-        {"mileage beyond the range",        "1",     "-1e308", "1e308",                kOverflow, readings,                  readings},
-        {"mileage rounds beyond the range", "1",     "0",    "1.7976931348623157e308", kOverflow, readings,                  readings},
-        {"total beyond the range",          "4e306", "0",    "1.7e308",                kOverflow, Figure::TotalRentalCharge, days},
+        {"eighteen-digit readings",         "1",     "123456789012345678", "123456789012345978", kOverflow, Figure::BeginningReading, Figure::BeginningReading},
+        {"seventeen-digit ending",          "1",     "0",    "12345678901234868",      kOverflow, Figure::EndingReading,     Figure::EndingReading},
+        {"ending at the limit, exponent",   "1",     "0",    "1E15",                   kOverflow, Figure::EndingReading,     Figure::EndingReading},
+        {"readings of opposite signs",      "1",     "-1e308", "1e308",                kOverflow, Figure::BeginningReading,  Figure::BeginningReading},
+        {"days of a total beyond the range", "4e306", "0",   "1.7e308",                kOverflow, days,                      days},
         // A reading that is not read whole is refused, the beginning one first.
         {"grouped readings",                "1",     "12,000", "12,150",               kMismatch, Figure::BeginningReading,  Figure::BeginningReading},
         {"letters for the beginning",       "1",     "abc",  "12150",                  kMismatch, Figure::BeginningReading,  Figure::BeginningReading},

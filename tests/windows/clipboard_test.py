@@ -136,8 +136,8 @@ def walk(reader, checks):
     mark = reader.mark()
     key("Tab", "space")  # Calculate
     alert = reader.window(pyatspi.ROLE_ALERT, CUSTOMER)
-    message = ('The odometer ending reading "\u206612150 12300\u2069" holds two numbers. '
-               "Type one reading, for example 12000.")
+    message = ('The odometer ending reading "\u206612150\u21B512300\u2069" holds more than one '
+               "number, separated by a line break. Type one reading, for example 12000.")
     checks.eventually("two cells pasted as a reading: the message names it",
                       lambda: pyatspi.findDescendant(
                           alert, lambda o: o.getRole() == pyatspi.ROLE_LABEL

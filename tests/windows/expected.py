@@ -40,16 +40,12 @@ PRINT_AREA = "Recorded invoices"
 
 # The failure messages, in the clerk's words.
 DAYS_NOT_A_NUMBER = "Days rented is not a number. Type the number of days, for example 3."
-READINGS_TOO_LARGE = (
-    "The odometer readings are too large to work out the mileage. "
-    "Check the beginning and ending readings."
-)
 
 
 def reading_too_large(which, typed):
-    """The message for a reading too large to read, which quotes it isolated."""
-    return (f'The odometer {which} reading "\u2066{typed}\u2069" is too large to read. '
-            "Type the reading in digits only, for example 12000.")
+    """The message for a reading too large to calculate with, which quotes it isolated."""
+    return (f'The odometer {which} reading "\u2066{typed}\u2069" is too large to calculate '
+            "with exactly. Type the reading in digits only, for example 12000.")
 NOTHING_CALCULATED = "There is no calculated invoice to record yet. Press Calculate first."
 
 

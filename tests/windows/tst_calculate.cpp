@@ -65,24 +65,29 @@ private slots:
         QTest::addColumn<QString>("focus");
         const QString notNumber =
             "Days rented is not a number. Type the number of days, for example 3.";
-        const QString tooManyDays = "Days rented is too large a number to charge for. Type the "
+        const QString emptyDays = "Days rented is empty. Type the number of days, for example 3.";
+        const QString tooManyDays = "Days rented is too large to calculate with exactly. Type the "
                                     "number of days, for example 3.";
-        const QString readingsTooLarge = "The odometer readings are too large to work out the "
-                                         "mileage. Check the beginning and ending readings.";
         const auto readingTooLarge = [](const char* which, const QString& typed) {
             return QStringLiteral("The odometer %1 reading \"\u2066%2\u2069\" is too large to "
-                                  "read. Type the reading in digits only, for example 12000.")
+                                  "calculate with exactly. Type the reading in digits only, for "
+                                  "example 12000.")
                 .arg(QLatin1String(which), typed);
         };
-        const auto twoReadings = [](const char* which, const QString& quoted) {
-            return QStringLiteral("The odometer %1 reading \"\u2066%2\u2069\" holds two numbers. "
-                                  "Type one reading, for example 12000.")
-                .arg(QLatin1String(which), quoted);
+        const auto severalReadings = [](const char* which, const QString& quoted,
+                                        const char* separator) {
+            return QStringLiteral("The odometer %1 reading \"\u2066%2\u2069\" holds more than one "
+                                  "number, separated by %3. Type one reading, for example 12000.")
+                .arg(QLatin1String(which), quoted, QLatin1String(separator));
         };
-        // Beyond the range of numbers: a limit of calculating, not of recording.
-        const QString totalTooLarge =
-            "The figures are too large to calculate the total rental charge. Check the days "
-            "rented and the odometer readings, then press Calculate again.";
+        const auto invisibleInReading = [](const char* which, const QString& quoted,
+                                           const char* character) {
+            return QStringLiteral(
+                       "The odometer %1 reading \"\u2066%2\u2069\" holds %3, which is no "
+                       "part of a number. Type the reading in digits only, for example "
+                       "12000.")
+                .arg(QLatin1String(which), quoted, QLatin1String(character));
+        };
         // A reading is quoted as typed, isolated so that it cannot reorder the message.
         const auto reading = [](const char* which, const QString& typed) {
             return QStringLiteral("The odometer %1 reading \"\u2066%2\u2069\" is not a plain "
@@ -94,19 +99,27 @@ private slots:
         const QString end = "txtOdometerEnd";
         // clang-format off
         //             row name                                   days       start      end       message             focus
-        QTest::newRow("empty days")                           << ""       << "0"      << "10"   << notNumber        << days;
+        QTest::newRow("empty days")                           << ""       << "0"      << "10"   << emptyDays        << days;
         QTest::newRow("days in words")                        << "3 days" << "0"      << "10"   << notNumber        << days;
-        QTest::newRow("days only blanks")                     << "   "    << "0"      << "10"   << notNumber        << days;
+        QTest::newRow("days only blanks")                     << "   "    << "0"      << "10"   << emptyDays        << days;
         QTest::newRow("days with a comma for the point")      << ",5"     << "0"      << "10"   << notNumber + " For two and a half days type 2.5." << days;
+        QTest::newRow("days with a no-break space")           << "1\u00A0000" << "0" << "10"   << "Days rented \"\u20661\u00A0000\u2069\" holds a no-break space, which is no part of a number. Type the number of days, for example 3." << days;
         QTest::newRow("days beyond the number range")         << "1e309"  << "0"      << "10"   << tooManyDays      << days;
-        QTest::newRow("daily charge beyond the number range") << "1e307"  << "0"      << "10"   << tooManyDays      << days;
-        QTest::newRow("mileage beyond the number range")      << "1"      << "-1e308" << "1e308" << readingsTooLarge << start;
+        QTest::newRow("days of 10^15")                        << "1000000000000000" << "0" << "10" << tooManyDays  << days;
+        QTest::newRow("negative days of 10^15")               << "-1e15"  << "0"      << "10"   << tooManyDays      << days;
+        QTest::newRow("days whose charge is beyond the range") << "1e307" << "0"      << "10"   << tooManyDays      << days;
+        QTest::newRow("readings of opposite huge signs")      << "1"      << "-1e308" << "1e308" << readingTooLarge("beginning", "-1e308") << start;
         QTest::newRow("beginning beyond the number range")    << "1"      << "1e400"  << "0"    << readingTooLarge("beginning", "1e400") << start;
         QTest::newRow("ending beyond the number range")       << "1"      << "0"      << "1e400" << readingTooLarge("ending", "1e400") << end;
-        QTest::newRow("two cells pasted as a reading")        << "1"      << "12000"  << "12150\n12300" << twoReadings("ending", "12150 12300") << end;
-        QTest::newRow("a row pasted as a reading")            << "1"      << "12000\t12150" << "" << twoReadings("beginning", "12000 12150") << start;
-        QTest::newRow("two cells pasted as days")             << "3\r\n4" << ""       << ""     << "Days rented \"\u20663  4\u2069\" holds two numbers. Type one number of days, for example 3." << days;
-        QTest::newRow("total beyond the number range")        << "4e306"  << "0"      << "1e308" << totalTooLarge   << days;
+        QTest::newRow("eighteen-digit readings")              << "1"      << "123456789012345678" << "123456789012345978" << readingTooLarge("beginning", "123456789012345678") << start;
+        QTest::newRow("seventeen-digit ending")               << "1"      << "0"      << "12345678901234868" << readingTooLarge("ending", "12345678901234868") << end;
+        QTest::newRow("two cells pasted as a reading")        << "1"      << "12000"  << "12150\n12300" << severalReadings("ending", "12150\u21B512300", "a line break") << end;
+        QTest::newRow("a row pasted as a reading")            << "1"      << "12000\t12150" << "" << severalReadings("beginning", "12000\u21E512150", "a tab") << start;
+        QTest::newRow("a block pasted as a reading")          << "1"      << "1\t2\n3" << ""   << severalReadings("beginning", "1\u21E52\u21B53", "a tab") << start;
+        QTest::newRow("two cells pasted as days")             << "3\r\n4" << ""       << ""     << "Days rented \"\u20663\u21B54\u2069\" holds more than one number, separated by a line break. Type one number of days, for example 3." << days;
+        QTest::newRow("a no-break space in a reading")        << "1"      << "0"      << "45\u00A0630" << invisibleInReading("ending", "45\u00A0630", "a no-break space") << end;
+        QTest::newRow("a zero-width space in a reading")      << "1"      << "45\u200B630" << "0" << invisibleInReading("beginning", "45\u200B630", "a zero-width space") << start;
+        QTest::newRow("days of a total beyond the range")     << "4e306"  << "0"      << "1e308" << tooManyDays     << days;
         QTest::newRow("grouped readings")                     << "1"      << "12,000" << "12,150" << reading("beginning", "12,000") << start;
         QTest::newRow("no digits in the beginning reading")   << "1"      << "abc"    << "12150" << reading("beginning", "abc") << start;
         QTest::newRow("letters after the ending reading")     << "1"      << "12000"  << "12abc" << reading("ending", "12abc") << end;

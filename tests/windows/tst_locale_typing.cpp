@@ -65,8 +65,8 @@ const TypingRow kRows[] = {
     // Cells pasted from a spreadsheet.
     {"en_US.UTF-8", "cells ending a line",     "3\r\n", "12000\n", "12150\r\n", kExample, {}, nullptr},
     {"de_DE.UTF-8", "a cell of comma days",    "2,5\r\n", "", "",   {"97,5", "0", "0", "97,5"}, {}, nullptr},
-    {"de_DE.UTF-8", "two cells as a reading",  "3", "12000", "12150\n12300", {}, QStringLiteral("The odometer ending reading \"\u206612150 12300\u2069\" holds two numbers. Type one reading, for example 12000."), "txtOdometerEnd"},
-    {"de_DE.UTF-8", "a row as a reading",      "3", "12000\t12150", "", {}, QStringLiteral("The odometer beginning reading \"\u206612000 12150\u2069\" holds two numbers. Type one reading, for example 12000."), "txtOdometerStart"},
+    {"de_DE.UTF-8", "two cells as a reading",  "3", "12000", "12150\n12300", {}, QStringLiteral("The odometer ending reading \"\u206612150\u21B512300\u2069\" holds more than one number, separated by a line break. Type one reading, for example 12000."), "txtOdometerEnd"},
+    {"de_DE.UTF-8", "a row as a reading",      "3", "12000\t12150", "", {}, QStringLiteral("The odometer beginning reading \"\u206612000\u21E512150\u2069\" holds more than one number, separated by a tab. Type one reading, for example 12000."), "txtOdometerStart"},
     // A reading with this desktop's decimal separator: readings take a point.
     {"de_DE.UTF-8", "a reading with a comma fraction", "3", "12000,5", "12150", {}, Reading("beginning", "12000,5") + QStringLiteral(" Readings take a point for a fraction: type \u206612000.5\u2069."), "txtOdometerStart"},
     // Pashto: the Arabic decimal separator, said in the hint.

@@ -82,7 +82,7 @@ private slots:
         const SummaryView after = ViewOfSummary();
         QCOMPARE(after.lines, before.lines);
         QCOMPARE(after.totals, recordFirst ? before.totals : QStringList(3));
-        QCOMPARE(Child<PrintArea>(*ShownSummary(), "picSummary")->VisibleText(),
+        QCOMPARE(Child<PrintArea>(*ShownSummary(), "picSummary")->Text(),
                  before.lines.isEmpty() ? QString() : before.lines.join('\n') + '\n');
         QCOMPARE(customer.fields(), (QStringList{"Cy", "3 Mill Lane", "5", "4", "10", "20"}));
         QCOMPARE(customer.results(), QStringList(4));
@@ -230,7 +230,8 @@ private slots:
             << "3e13" << "0" << "0" << QStringList{"1.17E+15", "0", "0", "1.17E+15"}
             << recordLimit << "txtDaysRented";
         QTest::newRow("readings make the total too large")
-            << "1" << "0" << "1e300" << QStringList{"39", "1E+300", "3.5E+299", "3.5E+299"}
+            << "1e13" << "-999999999999999" << "999999999999999"
+            << QStringList{"390000000000000", "2E+15", "700000000000000", "1.09E+15"}
             << recordLimit << "txtOdometerStart";
         // clang-format on
     }

@@ -3,6 +3,7 @@
 #include "arith/invoice.h"
 #include "windows/forms/utf8.h"
 
+#include <QRegularExpression>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -22,25 +23,67 @@ QString LargestAmount() {
     return FromUtf8(rental::TextFromMoney(rental::Money{std::numeric_limits<std::int64_t>::max()}));
 }
 
-// A typed text as a message quotes it: short enough to read, on one line (the tabs and line
-// breaks of pasted cells as spaces), and unable to reorder the message's own words (its
-// direction controls dropped, the rest isolated left to right).
+// A typed text as a message quotes it: short enough to read, on one line (the line breaks and
+// tabs of pasted cells as the symbols ↵ and ⇥, a CR LF as one), and unable to reorder the
+// message's own words (its direction controls dropped, the rest isolated left to right).
 QString Quoted(const QString& typed) {
     constexpr qsizetype kLongest = 40;
     QString shown;
-    for (const QChar c : typed) {
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar c = typed.at(i);
         const char16_t u = c.unicode();
         if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E ||
-            u == 0x200F || u == 0x061C) {
+            u == 0x200F || u == 0x061C || (u == '\r' && typed.mid(i + 1, 1) == u"\n")) {
             continue;
         }
         if (shown.size() >= kLongest && !c.isLowSurrogate()) {
             shown += QChar(0x2026); // …
             break;
         }
-        shown += u == '\t' || u == '\n' || u == '\r' ? QChar(' ') : c;
+        shown += u == '\t' ? QChar(0x21E5) : u == '\n' || u == '\r' ? QChar(0x21B5) : c;
     }
     return QChar(0x2066) + shown + QChar(0x2069);
+}
+
+// Whether the format groups digits with a space, for which either no-break space stands.
+bool GroupsWithASpace(const rental::NumberFormat& format) {
+    const QString group = FromUtf8(format.groupSeparator);
+    return group == u" " || group == u"\u00A0" || group == u"\u202F";
+}
+
+// The clerk's words for the first character in the text that cannot be seen and is no part of
+// a number (a no-break space only where no-break spaces do not group digits); empty where
+// there is none.
+QString InvisibleCharacterIn(const QString& text, bool groupsWithASpace) {
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\t':
+            return QStringLiteral("a tab");
+        case '\n':
+        case '\r':
+            return QStringLiteral("a line break");
+        case 0x00A0:
+            if (!groupsWithASpace) {
+                return QStringLiteral("a no-break space");
+            }
+            break;
+        case 0x202F:
+            if (!groupsWithASpace) {
+                return QStringLiteral("a narrow no-break space");
+            }
+            break;
+        case 0x2007:
+            return QStringLiteral("a figure space");
+        case 0x200B:
+            return QStringLiteral("a zero-width space");
+        case 0x2060:
+        case 0xFEFF:
+            return QStringLiteral("a zero-width no-break space");
+        default:
+            break;
+        }
+    }
+    return {};
 }
 
 bool Reads(const std::function<void()>& read) {
@@ -50,6 +93,14 @@ bool Reads(const std::function<void()>& read) {
     } catch (const ConversionFailure&) {
         return false;
     }
+}
+
+// What separates the pasted cells of a text that holds several: a tab or a line break.
+QString CellSeparatorIn(const QString& text) {
+    const qsizetype lineBreak = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    return tab >= 0 && (lineBreak < 0 || tab < lineBreak) ? QStringLiteral("a tab")
+                                                          : QStringLiteral("a line break");
 }
 
 // Whether a refused days text is a number written with "." or "," as its decimal separator
@@ -118,19 +169,27 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
     switch (invoice->figure()) {
     case Figure::DaysRented: {
         const std::string days(rental::FigureOfCell(faultyText.toStdString()));
+        const QString typed = FromUtf8(days);
+        const QString howToType = QStringLiteral("Type the number of days, for example 3.");
         if (rental::HoldsSeveralCells(days)) {
-            return QStringLiteral("%1 \"%2\" holds two numbers. Type one number of days, for "
-                                  "example 3.")
-                .arg(WordsOf(Figure::DaysRented), Quoted(FromUtf8(days)));
+            return QStringLiteral("%1 \"%2\" holds more than one number, separated by %3. Type "
+                                  "one number of days, for example 3.")
+                .arg(WordsOf(Figure::DaysRented), Quoted(typed), CellSeparatorIn(typed));
         }
         if (overflow) {
-            return QStringLiteral("%1 is too large a number to charge for. Type the number of "
-                                  "days, for example 3.")
-                .arg(WordsOf(Figure::DaysRented));
+            return QStringLiteral("%1 is too large to calculate with exactly. %2")
+                .arg(WordsOf(Figure::DaysRented), howToType);
+        }
+        if (days.empty()) {
+            return QStringLiteral("%1 is empty. %2").arg(WordsOf(Figure::DaysRented), howToType);
+        }
+        if (const QString invisible = InvisibleCharacterIn(typed, GroupsWithASpace(format));
+            !invisible.isEmpty()) {
+            return QStringLiteral("%1 \"%2\" holds %3, which is no part of a number. %4")
+                .arg(WordsOf(Figure::DaysRented), Quoted(typed), invisible, howToType);
         }
         QString message =
-            QStringLiteral("%1 is not a number. Type the number of days, for example 3.")
-                .arg(WordsOf(Figure::DaysRented));
+            QStringLiteral("%1 is not a number. %2").arg(WordsOf(Figure::DaysRented), howToType);
         if (ReadsWithAnotherDecimalSeparator(days)) {
             // Where it is written with this desktop's separator.
             message += QStringLiteral(" For two and a half days type 2") +
@@ -146,11 +205,19 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
         const QString howToType =
             QStringLiteral("Type the reading in digits only, for example 12000.");
         if (rental::HoldsSeveralCells(reading)) {
-            return named + QStringLiteral(" holds two numbers. Type one reading, for example "
-                                          "12000.");
+            return named + QStringLiteral(" holds more than one number, separated by %1. Type one "
+                                          "reading, for example 12000.")
+                               .arg(CellSeparatorIn(FromUtf8(reading)));
         }
         if (overflow) {
-            return named + QStringLiteral(" is too large to read. ") + howToType;
+            return named + QStringLiteral(" is too large to calculate with exactly. ") + howToType;
+        }
+        // Readings take no digit groups: a no-break space is never one there.
+        if (const QString invisible = InvisibleCharacterIn(FromUtf8(reading), false);
+            !invisible.isEmpty()) {
+            return named +
+                   QStringLiteral(" holds %1, which is no part of a number. ").arg(invisible) +
+                   howToType;
         }
         QString message = named + QStringLiteral(" is not a plain number. ") + howToType;
         if (const QString withPoint = WithAPointForAFraction(reading, format);
