@@ -127,6 +127,42 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), "169.5"); // the rental income recorded
     }
 
+    // A double click anywhere on a figure selects all of it, its sign and separators with it,
+    // and Ctrl+C copies it.
+    void doubleClickSelectsTheWholeFigure_data() {
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<QString>("clickedAfter"); // the figure's text left of the click
+        QTest::newRow("after the point") << "161.5"
+                                         << "161.";
+        QTest::newRow("before the point") << "162.7"
+                                          << "1";
+        QTest::newRow("negative, on the digits") << "-66"
+                                                 << "-6";
+        QTest::newRow("comma separator") << "1234,56"
+                                         << "1234,5";
+    }
+    void doubleClickSelectsTheWholeFigure() {
+        QFETCH(QString, figure);
+        QFETCH(QString, clickedAfter);
+        CustomerWindowFixture customer;
+        frmSummaryPage& summary = customer.openSummary();
+        for (FigureLabel* label : FigureLabels(*customer.window, summary)) {
+            ShowFigure(*label, figure);
+            label->window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(label->window()));
+            const QFontMetrics metrics = label->fontMetrics();
+            const QPoint at(label->contentsRect().left() + metrics.horizontalAdvance(clickedAfter) +
+                                1,
+                            label->height() / 2);
+            QTest::mouseDClick(label, Qt::LeftButton, {}, at);
+            QVERIFY2(label->selectedText() == figure,
+                     qPrintable(label->objectName() + " selected " + label->selectedText()));
+            QGuiApplication::clipboard()->setText("before");
+            QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), figure);
+        }
+    }
+
     // What a figure too wide for its label drew before: its first digits, another number.
     void cutFigureWouldReadAsAnotherNumber() {
         CustomerWindowFixture customer;

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -51,6 +52,13 @@ void FigureLabel::contextMenuEvent(QContextMenuEvent* event) {
                    })
         ->setShortcut(QKeySequence::Copy);
     menu.exec(event->globalPos());
+}
+
+void FigureLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    QLabel::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        setSelection(0, static_cast<int>(text().size()));
+    }
 }
 
 void FigureLabel::UpdateToolTip() {

@@ -11,7 +11,9 @@
 //
 // A figure can be selected with the mouse and copied, by Ctrl+C or Copy in its context menu
 // (the whole figure where none of it is selected), for a card terminal or a spreadsheet; a
-// click gives it the focus for that, Tab never does.
+// double click selects the whole figure, its sign and separator with it, where a label would
+// take the digits on one side of the separator alone. A click gives it the focus for that,
+// Tab never does.
 
 #include <QLabel>
 
@@ -30,6 +32,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     friend void ShowFigure(FigureLabel& label, const QString& figure);
