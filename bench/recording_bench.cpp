@@ -1,7 +1,10 @@
 // Time and memory of recording an invoice while the summary shows a line with a pasted
 // 1 MB customer name, beside the same recordings with only ordinary names on screen. Each
 // recording goes through the customer window's buttons and lets Qt paint what changed; a
-// second pair of benchmarks repaints the whole summary window.
+// second pair of benchmarks repaints the whole summary window. A long day: the Clear after
+// 10 and after 10,000 recorded invoices, and a scroll from the newest line to the first and
+// back, beside each other (scripts/bench-long-day.sh runs them with a screen reader's bus
+// listening).
 
 #include "window_test_support.h" // the window tests' customer window and summary helpers
 
@@ -82,6 +85,55 @@ void BM_RepaintSummary(benchmark::State& state) {
     state.SetLabel(state.range(0) != 0 ? "1 MB name on screen" : "ordinary names");
 }
 
+/// The summary anew with lines - 1 recorded invoices: the next Clear records the lines-th.
+void FillDay(int lines) {
+    CloseSummary();
+    QApplication::processEvents();
+    for (int i = 1; i < lines; ++i) {
+        Record(QStringLiteral("Bob Example"));
+    }
+}
+
+/// The Clear of a day's lines-th invoice (and the next ones), typing and Calculate untimed.
+void BM_ClearOfALongDay(benchmark::State& state) {
+    const double before = MemoryMb("VmRSS:");
+    FillDay(static_cast<int>(state.range(0)));
+    state.counters["rss_growth_MB"] = MemoryMb("VmRSS:") - before;
+    auto* clear = Child<QPushButton>(*counter->window, "cmdClear");
+    for (auto _ : state) {
+        state.PauseTiming();
+        counter->window->activateWindow();
+        counter->type(QStringLiteral("Bob Example"), QString(), QStringLiteral("7"),
+                      QStringLiteral("3"), QStringLiteral("12000"), QStringLiteral("12150"));
+        Child<QPushButton>(*counter->window, "cmdCalculate")->click();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        clear->click();
+        QApplication::processEvents();
+    }
+    state.counters["lines"] =
+        static_cast<double>(Child<PrintArea>(*ShownSummary(), "picSummary")->LineCount());
+    // What the lines hold: about 50 UTF-16 characters each.
+    state.counters["lines_MB"] =
+        static_cast<double>(Child<PrintArea>(*ShownSummary(), "picSummary")->TextSize()) * 2 /
+        (1024.0 * 1024.0);
+}
+
+/// A scroll of a day of lines lines: Home, then End, each painted.
+void BM_ScrollALongDay(benchmark::State& state) {
+    FillDay(static_cast<int>(state.range(0)) + 1);
+    auto* area = Child<PrintArea>(*ShownSummary(), "picSummary");
+    area->setFocus();
+    bool toTop = true;
+    for (auto _ : state) {
+        QTest::keyClick(area, toTop ? Qt::Key_Home : Qt::Key_End);
+        area->viewport()->repaint();
+        toTop = !toTop;
+    }
+}
+
+BENCHMARK(BM_ClearOfALongDay)->Arg(10)->Arg(10'000)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollALongDay)->Arg(10)->Arg(10'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordingBeside)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintSummary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,5 @@
-// The summary's print area: where lines appear, what is cut off, what is kept, and what
-// assistive technology reads.
+// The summary's print area: where lines appear, how they scroll and give way to the amount,
+// what is kept, selected and copied, and what assistive technology reads.
 
 #include "window_test_support.h"
 
@@ -10,12 +10,17 @@
 #include <QImage>
 #include <QMenu>
 #include <QRawFont>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <QtTest>
 #include <algorithm>
 #include <limits>
 #include <tuple>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -44,10 +49,19 @@ struct PrintAreaFixture {
 
     QImage image() const { return area->grab().toImage(); }
 
-    /// The rows of the image that hold a pixel of the text colour.
+    /// Every printed line, as printed.
+    QStringList lines() const {
+        QStringList printed;
+        for (int line = 0; line < area->LineCount(); ++line) {
+            printed.append(area->Line(line));
+        }
+        return printed;
+    }
+
+    /// The rows of the image that hold a pixel of the text colour, inside the scroll bars.
     QList<int> inkedRows() const {
         const QImage shot = image();
-        const QRect inside = area->contentsRect();
+        const QRect inside = area->viewport()->geometry();
         const QColor ink = area->palette().color(QPalette::WindowText);
         QList<int> rows;
         for (int y = inside.top(); y <= inside.bottom(); ++y) {
@@ -174,7 +188,7 @@ private slots:
         QFETCH(QStringList, lines);
         PrintAreaFixture fixture;
         fixture.area->Print(text);
-        QCOMPARE(fixture.area->VisibleLines(), lines);
+        QCOMPARE(fixture.lines(), lines);
     }
 
     void firstLineAtTopLeftNextOneLineLower() {
@@ -196,11 +210,13 @@ private slots:
         }
     }
 
-    // Text is cut at the edges: the frame is never painted over and nothing wraps.
-    void longLineIsClippedNotWrapped() {
+    // A line wider than the area is never wrapped, and the frame is never painted over: where
+    // it has no typed part to shorten, the area scrolls sideways to its end.
+    void lineWiderThanTheAreaScrollsSideways() {
         PrintAreaFixture fixture;
         const QImage empty = fixture.image();
-        fixture.area->Print(QString(400, QLatin1Char('W')) + "\n");
+        fixture.area->Print(QString(400, QLatin1Char('W')) + "X\n");
+        QTRY_VERIFY(fixture.area->horizontalScrollBar()->isVisible());
         const QImage printed = fixture.image();
         const QRect inside = fixture.area->contentsRect();
         for (int y = 0; y < printed.height(); ++y) {
@@ -211,31 +227,106 @@ private slots:
             }
         }
         QVERIFY(fixture.inkedRows().last() < inside.top() + fixture.lineSpacing());
+        const qsizetype last = fixture.area->TextSize() - 2; // the X
+        QVERIFY(!fixture.area->viewport()->geometry().contains(fixture.area->CharacterRect(last)));
+        QTest::keyClick(fixture.area, Qt::Key_Right);
+        QVERIFY(fixture.area->horizontalScrollBar()->value() > 0);
+        fixture.area->horizontalScrollBar()->setValue(
+            fixture.area->horizontalScrollBar()->maximum());
+        QVERIFY(fixture.area->viewport()->geometry().contains(fixture.area->CharacterRect(last)));
     }
 
-    // Nothing scrolls: lines past the bottom edge are counted, never shown, never kept.
-    void linesBelowTheBottomAreNotKept() {
+    // Every line printed is kept, for the screen, screen readers and Copy: past the bottom edge
+    // a scroll bar appears inside the frame and the newest line is in view.
+    void everyLineIsKeptAndTheNewestShown() {
         PrintAreaFixture fixture;
-        const int capacity = fixture.area->LineCapacity();
-        QVERIFY(capacity >= 5);
-        for (int i = 0; i < capacity; ++i) {
-            fixture.area->Print(QStringLiteral("line %1\n").arg(i));
+        PrintArea* area = fixture.area;
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        QString all;
+        for (int i = 1; i <= 30; ++i) {
+            const QString line =
+                QStringLiteral("Customer %1 rented car # %1.  Total Invoice: $ %1 ").arg(i);
+            area->Print(line + "\n");
+            all += line + "\n";
         }
-        const QImage full = fixture.image();
-        for (int i = capacity; i < capacity + 1000; ++i) {
-            fixture.area->Print(QStringLiteral("line %1\n").arg(i));
+        QTRY_VERIFY(area->verticalScrollBar()->isVisible());
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+        QCOMPARE(area->LineCount(), 30);
+        const QRect view = area->viewport()->geometry();
+        QVERIFY(view.contains(area->LineRect(29)));
+        QVERIFY(!view.intersects(area->LineRect(0)));
+        // Inside the frame, beside the lines.
+        const QRect bar = area->verticalScrollBar()->parentWidget()->geometry();
+        QVERIFY(area->contentsRect().contains(bar));
+        QVERIFY(!bar.intersects(view));
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(area)->textInterface();
+        QCOMPARE(text->text(0, text->characterCount()), all);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), all);
+        // Its look where nothing scrolls is the look it always had: the newest line is drawn
+        // at the bottom as it is at the top of a fresh area.
+        PrintAreaFixture fresh;
+        fresh.area->Print(area->Line(29) + "\n");
+        const int spacing = fixture.lineSpacing();
+        const QRect newest = area->LineRect(29);
+        QCOMPARE(fixture.image().copy(QRect(view.left(), newest.top(), 100, spacing)),
+                 fresh.image().copy(QRect(view.left(), view.top(), 100, spacing)));
+    }
+
+    // The keys, the wheel and a screen reader's request move through the lines.
+    void keysWheelAndReadersScroll_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("topLine"); // the line at the top afterwards, from the last page
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0;
+        QTest::newRow("Up") << int(Qt::Key_Up) << -1;
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << -2;
+        QTest::newRow("End after Home") << int(Qt::Key_End) << -3;
+        QTest::newRow("wheel up") << 0 << -4;
+        QTest::newRow("reader asks for line 3") << -1 << 3;
+    }
+    void keysWheelAndReadersScroll() {
+        QFETCH(int, key);
+        QFETCH(int, topLine);
+        PrintAreaFixture fixture;
+        PrintArea* area = fixture.area;
+        for (int i = 0; i < 40; ++i) {
+            area->Print(QStringLiteral("line %1\n").arg(i));
         }
-        QCOMPARE(fixture.area->VisibleLines().size(), capacity);
-        // Screen readers get the kept lines alone.
-        QCOMPARE(
-            QAccessible::queryAccessibleInterface(fixture.area)->textInterface()->characterCount(),
-            int(fixture.area->VisibleTextSize()));
-        QCOMPARE(fixture.area->VisibleLines().last(), QStringLiteral("line %1").arg(capacity - 1));
-        QCOMPARE(fixture.image(), full);
-        // The last kept line starts inside the area.
-        QVERIFY(fixture.area->LineRect(capacity - 1).top() <=
-                fixture.area->contentsRect().bottom());
-        QVERIFY(fixture.area->LineRect(capacity).top() > fixture.area->contentsRect().bottom());
+        QScrollBar* bar = area->verticalScrollBar();
+        const int spacing = fixture.lineSpacing();
+        const int last = bar->value();
+        QCOMPARE(last, bar->maximum());
+        int expected = 0;
+        if (key == int(Qt::Key_End)) {
+            QTest::keyClick(area, Qt::Key_Home);
+            QCOMPARE(bar->value(), 0);
+            QTest::keyClick(area, Qt::Key_End);
+            expected = last;
+        } else if (key == 0) {
+            QWheelEvent wheel(QPointF(10, 10), area->viewport()->mapToGlobal(QPointF(10, 10)),
+                              QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(area->viewport(), &wheel);
+            QVERIFY(bar->value() < last);
+            expected = bar->value();
+        } else if (key == -1) {
+            QAccessibleTextInterface* text =
+                QAccessible::queryAccessibleInterface(area)->textInterface();
+            const int offset = int(area->Text().indexOf("line 3\n"));
+            text->scrollToSubstring(offset, offset + 6);
+            expected = 3 * spacing;
+        } else {
+            QTest::keyClick(area, Qt::Key(key));
+            expected = key == Qt::Key_Home ? 0
+                       : key == Qt::Key_Up ? last - spacing
+                                           : last - bar->pageStep();
+        }
+        QCOMPARE(bar->value(), expected);
+        if (topLine >= 0) {
+            QCOMPARE(area->LineRect(topLine).top(), area->viewport()->y());
+        }
     }
 
     // Whole lines are selected with the mouse and copied as printed: a click takes one line, a
@@ -262,31 +353,31 @@ private slots:
         PrintAreaFixture fixture;
         PrintArea* area = fixture.area;
         area->Print("Customer Ann rented car # 7.  Total Invoice: $ 169.5 \n");
-        area->Print(u"Customer \u202EBob rented car # 12.  Total Invoice: $ 78 \n"_qs);
+        area->Print(u"Customer \u202EBob rented car # 12.  Total Invoice: $ 78 \n"_s);
         area->Print("Customer Cy rented car # 5.  Total Invoice: $ 39 \n");
         QGuiApplication::clipboard()->setText("before");
         fixture.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
+        QWidget* view = area->viewport();
         const auto at = [&](int line) {
             const int spacing = area->fontMetrics().lineSpacing();
-            return QPoint(area->contentsRect().left() + 20,
-                          area->contentsRect().top() + line * spacing + spacing / 2);
+            return QPoint(20, line * spacing + spacing / 2);
         };
-        QTest::mousePress(area, Qt::LeftButton, {}, at(pressLine));
+        QTest::mousePress(view, Qt::LeftButton, {}, at(pressLine));
         if (releaseLine != -1) {
-            QMouseEvent move(QEvent::MouseMove, at(releaseLine), area->mapToGlobal(at(releaseLine)),
+            QMouseEvent move(QEvent::MouseMove, at(releaseLine), view->mapToGlobal(at(releaseLine)),
                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(area, &move);
+            QApplication::sendEvent(view, &move);
         }
-        QTest::mouseRelease(area, Qt::LeftButton, {},
+        QTest::mouseRelease(view, Qt::LeftButton, {},
                             at(releaseLine == -1 ? pressLine : releaseLine));
         QCOMPARE(QApplication::focusWidget(), area);
         QCOMPARE(area->SelectedText(), selected);
         QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 selected.isEmpty() ? area->VisibleText() : selected);
+                 selected.isEmpty() ? area->Text() : selected);
         // The screen readers' text stays the printed lines.
-        QCOMPARE(area->VisibleLines().size(), 3);
+        QCOMPARE(area->LineCount(), 3);
     }
 
     // The context menu's Copy copies the selection, or every line where none is selected.
@@ -307,8 +398,8 @@ private slots:
             menu->close();
         });
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                area->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(area, &event);
+                                area->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(area->viewport(), &event);
         QCOMPARE(offered, QStringList{"&Copy"});
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  "Customer Ann rented car # 7.  Total Invoice: $ 169.5 \n"
@@ -399,18 +490,18 @@ private slots:
         QTest::addColumn<QString>("seenCar");
         QTest::addColumn<bool>("spoofsInline");
         // clang-format off
-        QTest::newRow("override left open after the car")   << "Ann"             << u"7\u202E"_qs     << "Ann" << "7"  << true;
-        QTest::newRow("override left open after the name")  << u"Ann\u202E"_qs   << "7"               << "Ann" << "7"  << true;
-        QTest::newRow("overrides in name and car")          << u"Ann\u202E"_qs   << u"7\u202E"_qs     << "Ann" << "7"  << true;
-        QTest::newRow("embedding left open")                << u"Ann\u202B"_qs   << "7"               << "Ann" << "7"  << true;
-        QTest::newRow("right-to-left isolate left open")    << u"Ann\u2067"_qs   << "7"               << "Ann" << "7"  << true;
-        QTest::newRow("override inside an open isolate")    << u"Ann\u2067\u202E"_qs << "7"          << "Ann" << "7"  << true;
-        QTest::newRow("stray isolate end, then override")   << u"Ann\u2069\u202E"_qs << "7"          << "Ann" << "7"  << true;
-        QTest::newRow("stray embedding end, then override") << u"Ann\u202C\u202E"_qs << "7"          << "Ann" << "7"  << true;
-        QTest::newRow("paragraph separator, then override") << u"Ann\u2029\u202E"_qs << "7"       << "Ann " << "7" << true;
-        QTest::newRow("override reverses only the car")     << "Ann"             << u"\u202E12"_qs    << "Ann" << "21" << true;
-        QTest::newRow("closed embedding changes nothing")   << u"Ann\u202B\u202C"_qs << "7"          << "Ann" << "7"  << false;
-        QTest::newRow("Hebrew name, override after car")    << u"\u05D3\u05D5\u05D3"_qs << u"7\u202E"_qs << u"\u05D3\u05D5\u05D3"_qs << "7" << true;
+        QTest::newRow("override left open after the car")   << "Ann"             << u"7\u202E"_s     << "Ann" << "7"  << true;
+        QTest::newRow("override left open after the name")  << u"Ann\u202E"_s   << "7"               << "Ann" << "7"  << true;
+        QTest::newRow("overrides in name and car")          << u"Ann\u202E"_s   << u"7\u202E"_s     << "Ann" << "7"  << true;
+        QTest::newRow("embedding left open")                << u"Ann\u202B"_s   << "7"               << "Ann" << "7"  << true;
+        QTest::newRow("right-to-left isolate left open")    << u"Ann\u2067"_s   << "7"               << "Ann" << "7"  << true;
+        QTest::newRow("override inside an open isolate")    << u"Ann\u2067\u202E"_s << "7"          << "Ann" << "7"  << true;
+        QTest::newRow("stray isolate end, then override")   << u"Ann\u2069\u202E"_s << "7"          << "Ann" << "7"  << true;
+        QTest::newRow("stray embedding end, then override") << u"Ann\u202C\u202E"_s << "7"          << "Ann" << "7"  << true;
+        QTest::newRow("paragraph separator, then override") << u"Ann\u2029\u202E"_s << "7"       << "Ann " << "7" << true;
+        QTest::newRow("override reverses only the car")     << "Ann"             << u"\u202E12"_s    << "Ann" << "21" << true;
+        QTest::newRow("closed embedding changes nothing")   << u"Ann\u202B\u202C"_s << "7"          << "Ann" << "7"  << false;
+        QTest::newRow("Hebrew name, override after car")    << u"\u05D3\u05D5\u05D3"_s << u"7\u202E"_s << u"\u05D3\u05D5\u05D3"_s << "7" << true;
         // clang-format on
     }
     void typedPartsCannotReorderTheLine() {
@@ -434,7 +525,7 @@ private slots:
         QTest::addColumn<QString>("car");
         QTest::addColumn<QString>("seenName");
         QTest::addColumn<QString>("seenCar");
-        QTest::newRow("override after the car") << "Ann" << u"7\u202E"_qs << "Ann"
+        QTest::newRow("override after the car") << "Ann" << u"7\u202E"_s << "Ann"
                                                 << "7";
         QTest::newRow("lone surrogate, then override")
             << QStringLiteral("Ann") + QChar(0xD800) + QChar(0x202E) << "7"
@@ -463,12 +554,12 @@ private slots:
         QTest::addColumn<QString>("car");
         // clang-format off
         QTest::newRow("Latin")                      << "Ann-Marie O'Neil"                  << "7";
-        QTest::newRow("Hebrew")                     << u"\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF"_qs << "12";
-        QTest::newRow("Arabic")                     << u"\u0645\u062D\u0645\u062F \u0639\u0644\u064A"_qs << "7";
-        QTest::newRow("Hebrew with digits")         << u"\u05D3\u05D5\u05D3 2"_qs        << "7";
-        QTest::newRow("Hebrew, then Latin")         << u"\u05D3\u05D5\u05D3 Ann"_qs      << "7";
-        QTest::newRow("Hebrew car with digits")     << "Ann"                               << u"\u05D012"_qs;
-        QTest::newRow("Arabic-Indic car digits")    << u"\u0645\u062D\u0645\u062F"_qs  << u"\u0667\u0668"_qs;
+        QTest::newRow("Hebrew")                     << u"\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF"_s << "12";
+        QTest::newRow("Arabic")                     << u"\u0645\u062D\u0645\u062F \u0639\u0644\u064A"_s << "7";
+        QTest::newRow("Hebrew with digits")         << u"\u05D3\u05D5\u05D3 2"_s        << "7";
+        QTest::newRow("Hebrew, then Latin")         << u"\u05D3\u05D5\u05D3 Ann"_s      << "7";
+        QTest::newRow("Hebrew car with digits")     << "Ann"                               << u"\u05D012"_s;
+        QTest::newRow("Arabic-Indic car digits")    << u"\u0645\u062D\u0645\u062F"_s  << u"\u0667\u0668"_s;
         QTest::newRow("empty name and car")         << ""                                  << "";
         // clang-format on
     }
@@ -478,10 +569,9 @@ private slots:
         PrintAreaFixture fixture;
         fixture.area->Print(SummaryLine(name, car), TypedSpans(name, car));
         const QFont font = fixture.area->font();
-        const QList<PlacedGlyph> drawn = GlyphsLeftToRight(
-            DrawnLineText(fixture.area->VisibleLines().first(), TypedSpans(name, car)), font);
-        const QList<PlacedGlyph> inline_ =
-            GlyphsLeftToRight(fixture.area->VisibleLines().first(), font);
+        const QList<PlacedGlyph> drawn =
+            GlyphsLeftToRight(DrawLine(fixture.area->Line(0), TypedSpans(name, car)).text, font);
+        const QList<PlacedGlyph> inline_ = GlyphsLeftToRight(fixture.area->Line(0), font);
         QCOMPARE(drawn.size(), inline_.size());
         for (qsizetype i = 0; i < drawn.size(); ++i) {
             QCOMPARE(drawn.at(i).family, inline_.at(i).family);
@@ -495,23 +585,19 @@ private slots:
     }
 
     // A pasted huge name is kept whole for screen readers, but only a bounded part of it is
-    // drawn, and that part is what the area shows: the start of a left-to-right name, the
-    // end of a right-to-left one (drawn leftmost).
+    // drawn, shortened to what the area shows, the amount whole after it.
     void hugeNameDrawsWhatTheAreaShows_data() {
         QTest::addColumn<QString>("unit");
-        QTest::addColumn<bool>("rightToLeft");
-        QTest::newRow("Latin") << "Ann Example " << false;
-        QTest::newRow("Hebrew") << u"\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF "_qs << true;
+        QTest::newRow("Latin") << "Ann Example ";
+        QTest::newRow("Hebrew") << u"\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF "_s;
     }
     void hugeNameDrawsWhatTheAreaShows() {
         QFETCH(QString, unit);
-        QFETCH(bool, rightToLeft);
         const QString hugeName = unit.repeated(1'000'000 / unit.size());
-        const QString shownPart = rightToLeft ? hugeName.right(3000) : hugeName.left(3000);
         PrintAreaFixture fixture;
         fixture.area->Print(SummaryLine(hugeName, "7"), TypedSpans(hugeName, "7"));
-        QCOMPARE(fixture.image(), DrawnSummaryLine(shownPart, "7"));
-        QVERIFY(DrawnLineText(SummaryLine(hugeName, "7"), TypedSpans(hugeName, "7")).size() <=
+        QCOMPARE(fixture.image(), DrawnSummaryLine(hugeName.left(3000), "7"));
+        QVERIFY(DrawLine(SummaryLine(hugeName, "7"), TypedSpans(hugeName, "7")).text.size() <=
                 DrawnPartLimit + 100);
 
         const QString line = SummaryLine(hugeName, "7");
@@ -520,7 +606,101 @@ private slots:
         QCOMPARE(text->characterCount(), int(line.size()));
         QCOMPARE(text->text(text->characterCount() - 20, text->characterCount()), line.right(20));
         QCOMPARE(text->text(9, 9 + 40), hugeName.left(40));
-        QVERIFY(!text->characterRect(int(line.size()) - 10).isValid()); // far past the edge
+        QVERIFY(!text->characterRect(9 + 500'000).isValid());           // shortened away
+        const QRect amount = text->characterRect(int(line.size()) - 4); // the 5 of 169.5
+        QVERIFY(amount.isValid());
+        QVERIFY(QRect(fixture.area->viewport()->mapToGlobal(QPoint(0, 0)),
+                      fixture.area->viewport()->size())
+                    .contains(amount));
+    }
+
+    // A line wider than the area gives way in its typed parts, the name first, then the car,
+    // shortened with "…": the fixed words and the whole amount stay in sight, and the tooltip
+    // over the line shows it whole.
+    void typedPartsGiveWayToTheAmount_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("car");
+        QTest::addColumn<bool>("nameShortened");
+        QTest::addColumn<bool>("carShortened");
+        const QString longName = "Julia Roberts-Kowalczyk-Lefèvre";
+        const QString longCar = QString(60, QLatin1Char('8'));
+        // clang-format off
+        QTest::newRow("fits")                     << "Ann"     << "7"     << false << false;
+        QTest::newRow("30-character name")        << longName  << "19"    << true  << false;
+        QTest::newRow("long name and long car")   << longName  << longCar << true  << true;
+        QTest::newRow("long car alone")           << "Ann"     << longCar << true  << true;
+        QTest::newRow("right-to-left long name")  << u"\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF"_s.repeated(8) << "7" << true << false;
+        // clang-format on
+    }
+    void typedPartsGiveWayToTheAmount() {
+        QFETCH(QString, name);
+        QFETCH(QString, car);
+        QFETCH(bool, nameShortened);
+        QFETCH(bool, carShortened);
+        PrintAreaFixture fixture;
+        PrintArea* area = fixture.area;
+        area->Print(SummaryLine(name, car), TypedSpans(name, car));
+        const DrawnLine drawn = area->DrawnLineAt(0);
+        QVERIFY(area->fontMetrics().horizontalAdvance(drawn.text) <= area->viewport()->width());
+        QVERIFY(drawn.text.endsWith(".  Total Invoice: $ 169.5 "));
+        QVERIFY(drawn.text.startsWith("Customer "));
+        QCOMPARE(drawn.text.contains(QChar(0x2026)), nameShortened || carShortened);
+        QCOMPARE(drawn.parts.at(1).shown < name.size(), nameShortened);
+        QCOMPARE(drawn.parts.at(3).shown < car.size(), carShortened);
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        // Every character of the amount is drawn inside the area.
+        const QRect view = area->viewport()->geometry();
+        for (qsizetype at = area->Line(0).indexOf("169.5"); at < area->Line(0).size() - 1; ++at) {
+            QVERIFY(view.contains(area->CharacterRect(at)));
+        }
+        // The tooltip shows the line whole where it is shortened, as plain text.
+        QToolTip::hideText();
+        const QPoint over(10, fixture.lineSpacing() / 2);
+        QHelpEvent help(QEvent::ToolTip, over, area->viewport()->mapToGlobal(over));
+        QApplication::sendEvent(area->viewport(), &help);
+        if (nameShortened || carShortened) {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QVERIFY(QToolTip::text().contains(name.toHtmlEscaped()));
+            QVERIFY(QToolTip::text().contains(car));
+            QVERIFY(QToolTip::text().contains("Total Invoice: $ 169.5"));
+        } else {
+            QVERIFY(!QToolTip::isVisible());
+        }
+    }
+
+    // A double click on the amount selects the whole figure, sign and separator with it, and
+    // Ctrl+C copies it; a double click on the name leaves its line selected.
+    void doubleClickSelectsTheWholeFigure_data() {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("clickedOn"); // the part of the line double-clicked
+        QTest::addColumn<QString>("selected");
+        const QString line = "Customer Ann rented car # 7.  Total Invoice: $%1\n";
+        // clang-format off
+        QTest::newRow("on the fraction")         << " 161.5 "    << "5 "    << "161.5";
+        QTest::newRow("on the integer part")     << " 161.5 "    << "16"    << "161.5";
+        QTest::newRow("on the point")            << " 161.5 "    << ".5"    << "161.5";
+        QTest::newRow("negative, on the sign")   << "-66 "       << "-"     << "-66";
+        QTest::newRow("comma separator")         << " 1234,5678 " << "78"   << "1234,5678";
+        QTest::newRow("on the name")             << " 161.5 "    << "Ann"   << line.arg(" 161.5 ");
+        // clang-format on
+    }
+    void doubleClickSelectsTheWholeFigure() {
+        QFETCH(QString, amount);
+        QFETCH(QString, clickedOn);
+        QFETCH(QString, selected);
+        PrintAreaFixture fixture;
+        PrintArea* area = fixture.area;
+        const QString line = "Customer Ann rented car # 7.  Total Invoice: $" + amount + "\n";
+        area->Print(line, TypedSpans("Ann", "7"));
+        const qsizetype at = line.lastIndexOf(clickedOn);
+        const QRect where = area->CharacterRect(at);
+        QVERIFY(where.isValid());
+        const QPoint point = where.center() - area->viewport()->pos();
+        QTest::mouseDClick(area->viewport(), Qt::LeftButton, {}, point);
+        QCOMPARE(area->SelectedText(), selected);
+        QGuiApplication::clipboard()->setText("before");
+        QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), selected);
     }
 };
 

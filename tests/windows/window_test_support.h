@@ -151,7 +151,10 @@ struct SummaryView {
 inline SummaryView ViewOfSummary() {
     SummaryView view;
     if (const frmSummaryPage* summary = ShownSummary()) {
-        view.lines = Child<PrintArea>(*summary, "picSummary")->VisibleLines();
+        const auto* area = Child<PrintArea>(*summary, "picSummary");
+        for (int line = 0; line < area->LineCount(); ++line) {
+            view.lines.append(area->Line(line));
+        }
         for (const char* name :
              {"lblTotalDailyRentalIncome", "lblTotalMileageIncome", "lblTotalRentalIncome"}) {
             view.totals.append(Child<QLabel>(*summary, name)->text());

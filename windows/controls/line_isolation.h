@@ -5,10 +5,14 @@
 // left-to-right isolate (Unicode's LRI ... PDI) with everything it leaves open closed inside,
 // so that a right-to-left override in a name cannot reverse the fixed words or the amount
 // after it; and every part is cut to a bounded length, so that drawing costs the same
-// however long a pasted text is. The line itself, what screen readers read, stays as typed.
+// however long a pasted text is. Where the line is wider than its room, the typed parts give
+// way, first to last, shortened with "…": the fixed words and the amount stay whole. The line
+// itself, what screen readers read and Copy copies, stays as typed.
 
 #include <QList>
 #include <QString>
+
+class QFontMetrics;
 
 namespace rental::windows {
 
@@ -22,9 +26,30 @@ struct TextSpan {
 /// first and last DrawnPartLimit / 2 characters, more than any width can show.
 inline constexpr qsizetype DrawnPartLimit = 4096;
 
-/// The text drawn for a line whose typed parts lie at typedSpans (start, end offsets, in
-/// order): each typed part is wrapped in LRI ... PDI with every embedding, override or
-/// isolate it leaves open closed inside, and every part is cut to DrawnPartLimit.
-QString DrawnLineText(const QString& line, const QList<TextSpan>& typedSpans);
+/// One part of a line as drawn: where it starts in the line and in the drawn text, and how
+/// many of its first characters are drawn as the line holds them (the rest are cut or
+/// shortened away).
+struct DrawnPart {
+    qsizetype lineStart;
+    qsizetype drawnStart;
+    qsizetype shown;
+};
+
+/// A line as drawn: its text, and its parts (fixed and typed in turn) in the line's order.
+struct DrawnLine {
+    QString text;
+    QList<DrawnPart> parts;
+};
+
+/// The line whose typed parts lie at typedSpans (start, end offsets, in order), drawn whole:
+/// each typed part is wrapped in LRI ... PDI with every embedding, override or isolate it
+/// leaves open closed inside, and every part is cut to DrawnPartLimit.
+DrawnLine DrawLine(const QString& line, const QList<TextSpan>& typedSpans);
+
+/// The line drawn within width pixels of the font: as drawn whole where that fits; otherwise
+/// the first typed part shortened with "…" to fit, then the next where even "…" alone leaves
+/// the line too wide. Where every typed part at "…" is still too wide, that is the line drawn.
+DrawnLine DrawLine(const QString& line, const QList<TextSpan>& typedSpans,
+                   const QFontMetrics& metrics, int width);
 
 } // namespace rental::windows

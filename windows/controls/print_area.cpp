@@ -7,60 +7,184 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 
 namespace rental::windows {
 
+namespace {
+
+// A figure's characters: digits of any script, a separator between two digits, a sign before
+// the first digit.
+bool IsSeparator(QChar character) {
+    return character.isPunct() && character != QLatin1Char('-');
+}
+bool IsSign(QChar character) {
+    return character == QLatin1Char('-') || character == QChar(0x2212);
+}
+
+// The figure of text around the offset, [start, end); empty where the character there is
+// none of a figure's.
+std::pair<qsizetype, qsizetype> FigureAround(QStringView text, qsizetype offset) {
+    const auto digitAt = [&](qsizetype i) {
+        return i >= 0 && i < text.size() && text[i].isDigit();
+    };
+    const auto inFigure = [&](qsizetype i) {
+        return digitAt(i) || (i >= 0 && i < text.size() && IsSeparator(text[i]) && digitAt(i - 1) &&
+                              digitAt(i + 1));
+    };
+    if (offset < text.size() && IsSign(text[offset]) && digitAt(offset + 1)) {
+        ++offset;
+    }
+    if (!inFigure(offset)) {
+        return {offset, offset};
+    }
+    qsizetype start = offset;
+    while (inFigure(start - 1)) {
+        --start;
+    }
+    if (start > 0 && IsSign(text[start - 1])) {
+        --start;
+    }
+    qsizetype end = offset + 1;
+    while (inFigure(end)) {
+        ++end;
+    }
+    return {start, end};
+}
+
+} // namespace
+
 PrintArea::PrintArea(QWidget* parent)
-    : QFrame(parent) {
+    : QAbstractScrollArea(parent) {
     InstallAccessibleInterface<PrintArea, PrintAreaAccessible>();
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Recorded invoices"));
+    // Lines are printed on the window's own background, as on any label.
+    viewport()->setBackgroundRole(QPalette::Window);
+    viewport()->setAutoFillBackground(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-int PrintArea::LineCapacity() const {
-    const int spacing = fontMetrics().lineSpacing();
-    const int height = contentsRect().height();
-    return height <= 0 || spacing <= 0 ? 0 : (height + spacing - 1) / spacing;
+DrawnLine PrintArea::DrawnLineAt(int line) const {
+    const PrintedLine& printed = lines_.at(static_cast<std::size_t>(line));
+    return DrawLine(printed.text, printed.typed, fontMetrics(), viewport()->width());
 }
 
 QRect PrintArea::LineRect(int line) const {
-    const QRect area = contentsRect();
     const int spacing = fontMetrics().lineSpacing();
-    return {area.left(), area.top() + line * spacing, area.width(), spacing};
+    const QPoint origin =
+        viewport()->pos() - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return {origin.x(), origin.y() + line * spacing,
+            std::max(viewport()->width(), widestNarrowest_), spacing};
 }
 
-QString PrintArea::VisibleText() const {
-    return VisibleTextRange(0, visibleTextSize_);
+void PrintArea::ScrollToLine(int line) {
+    const QRect rect = LineRect(line).translated(-viewport()->pos());
+    QScrollBar* bar = verticalScrollBar();
+    if (rect.bottom() >= viewport()->height()) {
+        bar->setValue(bar->value() + rect.bottom() + 1 - viewport()->height());
+    } else if (rect.top() < 0) {
+        bar->setValue(bar->value() + rect.top());
+    }
 }
 
-QString PrintArea::VisibleTextRange(qsizetype start, qsizetype end) const {
+QString PrintArea::TextRange(qsizetype start, qsizetype end) const {
     QString text;
     start = std::max<qsizetype>(start, 0);
-    end = std::min(end, visibleTextSize_);
+    end = std::min(end, textSize_);
     if (start >= end) {
         return text;
     }
-    qsizetype lineStart = 0;
-    for (const QString& line : visibleLines_) {
-        const qsizetype lineEnd = lineStart + line.size() + 1; // with its line break
-        if (start < lineEnd && end > lineStart) {
-            const qsizetype from = std::max(start, lineStart) - lineStart;
-            const qsizetype to = std::min(end, lineEnd) - lineStart;
-            text += QStringView(line).sliced(from, std::min(to, line.size()) - from);
-            if (to > line.size()) {
-                text += QLatin1Char('\n');
-            }
+    for (int line = LineAtOffset(start); line < LineCount(); ++line) {
+        const qsizetype lineStart = lineStarts_[static_cast<std::size_t>(line)];
+        if (lineStart >= end) {
+            break;
         }
-        lineStart = lineEnd;
+        const QString& printed = Line(line);
+        const qsizetype from = std::max(start, lineStart) - lineStart;
+        const qsizetype to = std::min(end - lineStart, printed.size() + 1); // with its break
+        text += QStringView(printed).sliced(from, std::min(to, printed.size()) - from);
+        if (to > printed.size()) {
+            text += QLatin1Char('\n');
+        }
     }
     return text;
+}
+
+int PrintArea::LineAtOffset(qsizetype offset) const {
+    if (offset < 0 || offset >= textSize_) {
+        return -1;
+    }
+    const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    return static_cast<int>(after - lineStarts_.begin()) - 1;
+}
+
+QRect PrintArea::CharacterRect(qsizetype offset) const {
+    const int line = LineAtOffset(offset);
+    if (line < 0) {
+        return {};
+    }
+    const qsizetype column = offset - lineStarts_[static_cast<std::size_t>(line)];
+    const DrawnLine drawn = DrawnLineAt(line);
+    for (qsizetype i = drawn.parts.size() - 1; i >= 0; --i) {
+        const DrawnPart& part = drawn.parts.at(i);
+        if (column < part.lineStart) {
+            continue;
+        }
+        if (column - part.lineStart >= part.shown) {
+            return {}; // shortened away or cut, or the line break
+        }
+        const qsizetype at = part.drawnStart + column - part.lineStart;
+        const QFontMetrics metrics = fontMetrics();
+        const QRect lineRect = LineRect(line);
+        return {lineRect.left() + metrics.horizontalAdvance(drawn.text, static_cast<int>(at)),
+                lineRect.top(), metrics.horizontalAdvance(drawn.text.at(at)), lineRect.height()};
+    }
+    return {};
+}
+
+qsizetype PrintArea::OffsetAt(QPoint point) const {
+    if (!viewport()->geometry().contains(point) || lines_.empty()) {
+        return -1;
+    }
+    const int line = LineAtY(point.y() - viewport()->y());
+    const QRect lineRect = LineRect(line);
+    if (!lineRect.contains(point)) {
+        return -1;
+    }
+    const DrawnLine drawn = DrawnLineAt(line);
+    const QFontMetrics metrics = fontMetrics();
+    const int x = point.x() - lineRect.left();
+    for (const DrawnPart& part : drawn.parts) {
+        // The first character of the part whose right edge lies past the point.
+        qsizetype low = 0;
+        qsizetype high = part.shown;
+        while (low < high) {
+            const qsizetype middle = low + (high - low) / 2;
+            const int rightEdge = metrics.horizontalAdvance(
+                drawn.text, static_cast<int>(part.drawnStart + middle + 1));
+            if (rightEdge > x) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        if (low < part.shown &&
+            metrics.horizontalAdvance(drawn.text, static_cast<int>(part.drawnStart + low)) <= x) {
+            return lineStarts_[static_cast<std::size_t>(line)] + part.lineStart + low;
+        }
+    }
+    return -1;
 }
 
 void PrintArea::Print(const QString& text, const QList<TextSpan>& typedSpans) {
@@ -86,13 +210,14 @@ void PrintArea::Print(const QString& text, const QList<TextSpan>& typedSpans) {
 }
 
 void PrintArea::Clear() {
-    const QString discarded = VisibleText();
-    visibleLines_.clear();
-    drawnLines_.clear();
-    visibleTextSize_ = 0;
-    printedLineCount_ = 0;
-    selectionAnchor_ = selectionEnd_ = -1;
-    update();
+    const QString discarded = Text();
+    lines_.clear();
+    lineStarts_.clear();
+    textSize_ = 0;
+    widestNarrowest_ = 0;
+    selectionAnchor_ = selectionEnd_ = figureLine_ = -1;
+    UpdateScrollBars();
+    viewport()->update();
     if (QAccessible::isActive() && !discarded.isEmpty()) {
         QAccessibleTextRemoveEvent event(this, 0, discarded);
         QAccessible::updateAccessibility(&event);
@@ -100,71 +225,203 @@ void PrintArea::Clear() {
 }
 
 void PrintArea::PrintLine(const QString& line, const QList<TextSpan>& typedSpans) {
-    const qsizetype index = printedLineCount_++;
-    if (index >= LineCapacity()) {
-        return; // below the bottom edge: it can never be seen, so it is not kept
-    }
-    const qsizetype offset = visibleTextSize_;
-    visibleLines_.append(line);
-    drawnLines_.append(DrawnLineText(line, typedSpans));
-    visibleTextSize_ += line.size() + 1;
-    update(LineRect(static_cast<int>(index)));
+    const qsizetype offset = textSize_;
+    lines_.push_back({line, typedSpans});
+    lineStarts_.push_back(offset);
+    textSize_ += line.size() + 1;
+    widestNarrowest_ = std::max(widestNarrowest_, NarrowestWidth(lines_.back()));
+    UpdateScrollBars();
+    ScrollToLine(LineCount() - 1); // the newest line comes into view
+    viewport()->update();
     if (QAccessible::isActive()) {
         QAccessibleTextInsertEvent event(this, static_cast<int>(offset), line + QLatin1Char('\n'));
         QAccessible::updateAccessibility(&event);
     }
 }
 
+int PrintArea::NarrowestWidth(const PrintedLine& line) const {
+    const QFontMetrics metrics = fontMetrics();
+    return metrics.horizontalAdvance(DrawLine(line.text, line.typed, metrics, 0).text);
+}
+
+void PrintArea::UpdateScrollBars() {
+    const int spacing = fontMetrics().lineSpacing();
+    const QSize room = viewport()->size();
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setRange(0, std::max(0, LineCount() * spacing - room.height()));
+    vertical->setPageStep(room.height());
+    vertical->setSingleStep(spacing);
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setRange(0, std::max(0, widestNarrowest_ - room.width()));
+    horizontal->setPageStep(room.width());
+    horizontal->setSingleStep(spacing);
+}
+
 QString PrintArea::SelectedText() const {
+    if (figureLine_ >= 0) {
+        return Line(figureLine_).sliced(figureStart_, figureEnd_ - figureStart_);
+    }
     const int first = std::min(selectionAnchor_, selectionEnd_);
     const int last = std::max(selectionAnchor_, selectionEnd_);
     QString text;
     for (int line = std::max(first, 0); line <= last; ++line) {
-        text += visibleLines_.at(line) + QLatin1Char('\n');
+        text += Line(line) + QLatin1Char('\n');
     }
     return text;
 }
 
-int PrintArea::LineAt(int y) const {
+int PrintArea::LineAtY(int y) const {
     const int spacing = fontMetrics().lineSpacing();
-    const int line = spacing > 0 ? (y - contentsRect().top()) / spacing : 0;
-    return std::clamp(line, 0, static_cast<int>(visibleLines_.size()) - 1);
+    const int line = spacing > 0 ? (y + verticalScrollBar()->value()) / spacing : 0;
+    return std::clamp(line, 0, std::max(LineCount() - 1, 0));
 }
 
-void PrintArea::Select(int anchor, int end) {
+void PrintArea::SelectLines(int anchor, int end) {
     selectionAnchor_ = anchor;
     selectionEnd_ = end;
-    update(contentsRect());
+    figureLine_ = -1;
+    viewport()->update();
 }
 
 void PrintArea::Copy() const {
-    const QString text = selectionAnchor_ >= 0 ? SelectedText() : VisibleText();
+    const QString text = selectionAnchor_ >= 0 || figureLine_ >= 0 ? SelectedText() : Text();
     if (!text.isEmpty()) {
         QGuiApplication::clipboard()->setText(text);
     }
 }
 
+void PrintArea::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void PrintArea::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        widestNarrowest_ = 0;
+        for (const PrintedLine& line : lines_) {
+            widestNarrowest_ = std::max(widestNarrowest_, NarrowestWidth(line));
+        }
+        UpdateScrollBars();
+    }
+}
+
+bool PrintArea::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return QAbstractScrollArea::viewportEvent(event);
+    }
+    // A line drawn shortened or wider than the area shows itself whole in a tooltip.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int y = help->pos().y();
+    const int line = LineAtY(y);
+    const QRect lineRect = LineRect(line).translated(-viewport()->pos());
+    const PrintedLine* printed = y >= lineRect.top() && y <= lineRect.bottom() && line < LineCount()
+                                     ? &lines_.at(static_cast<std::size_t>(line))
+                                     : nullptr;
+    const DrawnLine whole = printed ? DrawLine(printed->text, printed->typed) : DrawnLine{};
+    if (printed && fontMetrics().horizontalAdvance(whole.text) > viewport()->width()) {
+        // As plain text, whatever the line holds.
+        QToolTip::showText(
+            help->globalPos(),
+            QStringLiteral("<p style='white-space:pre'>%1</p>").arg(whole.text.toHtmlEscaped()),
+            viewport(), lineRect);
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
+}
+
 void PrintArea::mousePressEvent(QMouseEvent* event) {
-    QFrame::mousePressEvent(event);
+    QAbstractScrollArea::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
         // A line, or none below the lines.
         const int y = event->position().toPoint().y();
-        const bool onLine = y < LineRect(static_cast<int>(visibleLines_.size())).top();
-        Select(onLine ? LineAt(y) : -1, onLine ? LineAt(y) : -1);
+        const bool onLine =
+            LineCount() > 0 && y <= LineRect(LineCount() - 1).bottom() - viewport()->y();
+        SelectLines(onLine ? LineAtY(y) : -1, onLine ? LineAtY(y) : -1);
     }
 }
 
 void PrintArea::mouseMoveEvent(QMouseEvent* event) {
     if ((event->buttons() & Qt::LeftButton) != 0 && selectionAnchor_ >= 0) {
-        Select(selectionAnchor_, LineAt(event->position().toPoint().y()));
+        SelectLines(selectionAnchor_, LineAtY(event->position().toPoint().y()));
+    }
+}
+
+void PrintArea::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    // A double click on a figure of the fixed words (the amount) selects it whole; elsewhere
+    // it selects the line, as a click does.
+    mousePressEvent(event);
+    const qsizetype offset = OffsetAt(event->position().toPoint() + viewport()->pos());
+    const int line = LineAtOffset(offset);
+    if (line < 0) {
+        return;
+    }
+    const qsizetype column = offset - lineStarts_[static_cast<std::size_t>(line)];
+    // Within its fixed part alone: a typed part is never part of the figure.
+    qsizetype partStart = 0;
+    qsizetype partEnd = Line(line).size();
+    for (const TextSpan& span : lines_.at(static_cast<std::size_t>(line)).typed) {
+        if (column >= span.start && column < span.end) {
+            return;
+        }
+        if (span.end <= column) {
+            partStart = span.end;
+        } else {
+            partEnd = std::min(partEnd, span.start);
+        }
+    }
+    const QStringView part = QStringView(Line(line)).sliced(partStart, partEnd - partStart);
+    const auto [start, end] = FigureAround(part, column - partStart);
+    if (start < end) {
+        selectionAnchor_ = selectionEnd_ = -1;
+        figureLine_ = line;
+        figureStart_ = partStart + start;
+        figureEnd_ = partStart + end;
+        viewport()->update();
     }
 }
 
 void PrintArea::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
         Copy();
-    } else {
-        QFrame::keyPressEvent(event);
+        return;
+    }
+    const auto scroll = [&](QScrollBar* bar, QAbstractSlider::SliderAction action) {
+        bar->triggerAction(action);
+    };
+    switch (event->key()) {
+    case Qt::Key_Up:
+        scroll(verticalScrollBar(), QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        scroll(verticalScrollBar(), QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case Qt::Key_PageUp:
+        scroll(verticalScrollBar(), QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        scroll(verticalScrollBar(), QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Home:
+        scroll(verticalScrollBar(), QAbstractSlider::SliderToMinimum);
+        break;
+    case Qt::Key_End:
+        scroll(verticalScrollBar(), QAbstractSlider::SliderToMaximum);
+        break;
+    case Qt::Key_Left:
+        scroll(horizontalScrollBar(), QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Right:
+        scroll(horizontalScrollBar(), QAbstractSlider::SliderSingleStepAdd);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     }
 }
 
@@ -175,27 +432,40 @@ void PrintArea::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void PrintArea::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event); // the style draws the frame
-    QPainter painter(this);
-    painter.save();
-    painter.setClipRect(contentsRect());
-    const int ascent = fontMetrics().ascent();
+    // Called for the viewport: the frame around it is the style's.
+    QPainter painter(viewport());
+    const QFontMetrics metrics = fontMetrics();
+    const int spacing = metrics.lineSpacing();
+    const int scrolled = verticalScrollBar()->value();
+    const int first = std::max(0, (event->rect().top() + scrolled) / std::max(spacing, 1));
+    const int last =
+        std::min(LineCount() - 1, (event->rect().bottom() + scrolled) / std::max(spacing, 1));
     const int firstSelected = std::min(selectionAnchor_, selectionEnd_);
     const int lastSelected = std::max(selectionAnchor_, selectionEnd_);
-    for (int i = 0; i < drawnLines_.size(); ++i) {
-        const QRect rect = LineRect(i);
-        if (!rect.intersects(event->rect())) {
-            continue;
-        }
+    for (int i = first; i <= last; ++i) {
+        const QRect rect = LineRect(i).translated(-viewport()->pos());
         const bool selected = selectionAnchor_ >= 0 && i >= firstSelected && i <= lastSelected;
         if (selected) {
             painter.fillRect(rect, palette().brush(QPalette::Highlight));
         }
+        const QString drawn = DrawnLineAt(i).text;
+        const QPoint baseline(rect.left(), rect.top() + metrics.ascent());
         painter.setPen(
             palette().color(selected ? QPalette::HighlightedText : QPalette::WindowText));
-        painter.drawText(QPoint(rect.left(), rect.top() + ascent), drawnLines_.at(i));
+        painter.drawText(baseline, drawn);
+        if (i == figureLine_) {
+            const qsizetype lineStart = lineStarts_[static_cast<std::size_t>(i)];
+            const QRect figure = CharacterRect(lineStart + figureStart_)
+                                     .united(CharacterRect(lineStart + figureEnd_ - 1))
+                                     .translated(-viewport()->pos());
+            painter.save();
+            painter.fillRect(figure, palette().brush(QPalette::Highlight));
+            painter.setClipRect(figure);
+            painter.setPen(palette().color(QPalette::HighlightedText));
+            painter.drawText(baseline, drawn);
+            painter.restore();
+        }
     }
-    painter.restore();
 }
 
 } // namespace rental::windows

@@ -1,26 +1,30 @@
 #pragma once
 
 // A framed area on which lines of text are printed one below the other, from its top-left
-// corner, one text line apart. It never scrolls or wraps: a line is cut at the right edge,
-// and lines printed below the bottom edge are counted but cannot be seen, so only the
-// lines that can be seen are kept.
+// corner, one text line apart. Every line printed is kept, for the screen, for screen readers
+// and for Copy: once the lines pass the bottom edge a scroll bar appears inside the frame, and
+// each new line is scrolled into view as it is printed; the wheel, the scroll bar and the keys
+// (Up, Down, Page Up, Page Down, Home, End) move through them.
 //
-// Each line is kept twice: exactly as printed (what screen readers read), and as drawn
-// (DrawnLineText: the parts the clerk typed isolated, every part cut to a bounded length).
+// Each line is kept exactly as printed (what screen readers read, Copy copies and the tooltip
+// over it shows), and drawn to fit the area's width (DrawLine): the texts the clerk typed
+// isolated and, where the line is too wide, shortened with "…" so that the fixed words and
+// the amount stay in sight. Where even those are wider than the area, it scrolls sideways.
 //
-// Whole lines can be selected with the mouse (a click, a drag over several) and copied as
-// printed, by Ctrl+C or Copy in the context menu: the lines selected, or all of them where
-// none is.
+// Whole lines can be selected with the mouse (a click, a drag over several), a figure of a
+// line's fixed words (the amount) with a double click, and copied as printed, by Ctrl+C or
+// Copy in the context menu: what is selected, or every line where nothing is.
 
 #include "windows/controls/line_isolation.h"
 
-#include <QFrame>
+#include <QAbstractScrollArea>
 #include <QList>
-#include <QStringList>
+#include <QString>
+#include <vector>
 
 namespace rental::windows {
 
-class PrintArea : public QFrame {
+class PrintArea : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
@@ -33,50 +37,86 @@ public:
     /// Discards every line printed: the next one is printed at the top again.
     void Clear();
 
-    /// The printed lines that lie at least partly inside the area, top to bottom.
-    const QStringList& VisibleLines() const { return visibleLines_; }
+    /// The number of lines printed.
+    int LineCount() const { return static_cast<int>(lines_.size()); }
 
-    /// How many lines fit, counting one cut by the bottom edge.
-    int LineCapacity() const;
+    /// A printed line as printed, without its line break.
+    const QString& Line(int line) const { return lines_.at(line).text; }
 
-    /// The text rectangle of the given line, in widget coordinates.
+    /// The line as drawn in the area's width now.
+    DrawnLine DrawnLineAt(int line) const;
+
+    /// The rectangle of the given line, in the area's coordinates, as it is scrolled now.
     QRect LineRect(int line) const;
 
-    /// The visible lines as one text, each line ending with a line break.
-    QString VisibleText() const;
+    /// Scrolls the least that brings the whole line into view from top to bottom.
+    void ScrollToLine(int line);
 
-    /// The length of VisibleText(), without building it.
-    qsizetype VisibleTextSize() const { return visibleTextSize_; }
+    /// Every printed line as one text, each line ending with a line break.
+    QString Text() const { return TextRange(0, textSize_); }
 
-    /// The part [start, end) of VisibleText(), without building the rest: cut to the text,
-    /// empty where start is not before end.
-    QString VisibleTextRange(qsizetype start, qsizetype end) const;
+    /// The length of Text(), without building it.
+    qsizetype TextSize() const { return textSize_; }
 
-    /// The selected lines as printed, each ending with a line break; empty where none is.
+    /// The part [start, end) of Text(), without building the rest: cut to the text, empty
+    /// where start is not before end.
+    QString TextRange(qsizetype start, qsizetype end) const;
+
+    /// The line that holds the offset of Text() (its line break included); -1 outside.
+    int LineAtOffset(qsizetype offset) const;
+
+    /// Where the character at the offset of Text() is drawn, in the area's coordinates; empty
+    /// where it is not drawn (shortened away, cut, or a line break).
+    QRect CharacterRect(qsizetype offset) const;
+
+    /// The offset of Text() of the character drawn at the point (area coordinates); -1 where
+    /// there is none.
+    qsizetype OffsetAt(QPoint point) const;
+
+    /// What is selected as printed: the selected lines, each ending with a line break, or the
+    /// selected figure; empty where nothing is.
     QString SelectedText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    struct PrintedLine {
+        QString text;
+        QList<TextSpan> typed;
+    };
+
     void PrintLine(const QString& line, const QList<TextSpan>& typedSpans);
-    /// The visible line at the height y, the nearest one above or below the lines.
-    int LineAt(int y) const;
-    void Select(int anchor, int end);
+    /// The width each line is drawn in: the viewport's, or more where a line needs it.
+    int DrawingWidth() const;
+    /// The narrowest the line can be drawn: its typed parts at "…".
+    int NarrowestWidth(const PrintedLine& line) const;
+    void UpdateScrollBars();
+    /// The line at the height y of the area, clamped to the lines.
+    int LineAtY(int y) const;
+    void SelectLines(int anchor, int end);
     void Copy() const;
 
+    std::vector<PrintedLine> lines_;
+    std::vector<qsizetype> lineStarts_; // each line's offset in Text()
+    qsizetype textSize_ = 0;
+    int widestNarrowest_ = 0; // the widest of the lines' NarrowestWidth
+
     // The lines selected, from the one the selection started at to the one it reaches
-    // (either way round); none where the anchor is -1.
+    // (either way round); none where the anchor is -1. Or a figure [start, end) of one line.
     int selectionAnchor_ = -1;
     int selectionEnd_ = -1;
-    QStringList visibleLines_;
-    QStringList drawnLines_;
-    qsizetype visibleTextSize_ = 0;
-    qsizetype printedLineCount_ = 0;
+    int figureLine_ = -1;
+    qsizetype figureStart_ = 0;
+    qsizetype figureEnd_ = 0;
 };
 
 } // namespace rental::windows

@@ -1,7 +1,9 @@
 #pragma once
 
-// Lets screen readers read a PrintArea: its printed lines are its text, one line per
-// printed line. An offset outside the text gets an empty answer.
+// Lets screen readers read a PrintArea: every printed line is in its text, one line per
+// printed line, also those scrolled out of view. An offset outside the text gets an empty
+// answer. Its scroll bars are not offered as children: the text holds all there is, and a
+// reader scrolls a part of it into view through scrollToSubstring.
 
 #include <QAccessibleWidget>
 
@@ -14,6 +16,10 @@ public:
     explicit PrintAreaAccessible(PrintArea* area);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text kind) const override;
 
     // Read-only text: no selection, no cursor.
@@ -28,11 +34,11 @@ public:
     int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
-    void scrollToSubstring(int, int) override {}
+    void scrollToSubstring(int startIndex, int endIndex) override;
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
 private:
-    const PrintArea* area() const;
+    PrintArea* area() const;
 };
 
 } // namespace rental::windows
