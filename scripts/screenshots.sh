@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes a PNG of each window after a typical rental (Ann's invoice calculated and recorded),
-# on a private X server with Openbox, typed by the tab order: screenshots.sh [folder]
-# (default shots/).
+# and of the summary after a long day (ten more rentals, more lines than it shows at once, one
+# with a long name), on a private X server with Openbox, typed by the tab order:
+# screenshots.sh [folder] (default shots/).
 # Needs a built rental-counter (RENTAL_COUNTER, or build/dev/main/rental-counter), Xvfb,
 # openbox, xdotool, x11-utils and imagemagick.
 set -euo pipefail
@@ -62,5 +63,19 @@ must "the summary did not become active" window_is_active "$summary"
 shoot "$customer" "$out/customer-information.png"
 shoot "$summary" "$out/rental-summary.png"
 import -window root "$out/desktop.png"
+
+# Ten more rentals, the 9th with a long name, Dan's (161.5) the last: the summary scrolls.
+for rental in 1 2 3 4 5 6 7 8 9 10; do
+    name="Customer $rental" car=$rental days=1 start="" end=""
+    [ "$rental" == 9 ] && name="Jean-François Lefèvre-Dubois X" car=19 days=3 start=100 end=250
+    [ "$rental" == 10 ] && name="Dan" car=4 start=12000 end=12350
+    activate_window "$customer" || give_up "the customer window did not become active"
+    customer_type_rental "$name" "" "$car" "$days" "$start" "$end"
+    press_focused_button # Calculate
+    customer_tab calculate clear
+    press_focused_button # Clear
+    must "the summary did not become active" window_is_active "$summary"
+done
+shoot "$summary" "$out/rental-summary-long-day.png"
 echo "screenshots in $out: customer-information-calculated.png customer-information.png" \
-    "rental-summary.png desktop.png"
+    "rental-summary.png desktop.png rental-summary-long-day.png"
