@@ -66,6 +66,7 @@ bench: deps
 	cmake --build --preset bench
 	./scripts/bench-ratios.py ./build/bench/bench/arith_bench
 	./build/bench/bench/recording_bench
+	./scripts/bench-long-day.sh
 	./scripts/measure-startup.sh
 
 screenshots: build

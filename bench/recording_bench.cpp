@@ -11,10 +11,16 @@
 #include <QApplication>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
 constexpr qsizetype HugeNameSize = 1'000'000;
+
+/// The bytes the heap has handed out and not taken back, in MB.
+double HeapInUseMb() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
 
 /// The resident and peak memory of this process in MB, from /proc/self/status.
 double MemoryMb(const char* field) {
@@ -85,20 +91,19 @@ void BM_RepaintSummary(benchmark::State& state) {
     state.SetLabel(state.range(0) != 0 ? "1 MB name on screen" : "ordinary names");
 }
 
-/// The summary anew with lines - 1 recorded invoices: the next Clear records the lines-th.
+/// The summary with lines - 1 recorded invoices: the next Clear records the lines-th.
 void FillDay(int lines) {
-    CloseSummary();
-    QApplication::processEvents();
-    for (int i = 1; i < lines; ++i) {
+    for (int i = Child<PrintArea>(*ShownSummary(), "picSummary")->LineCount() + 1; i < lines; ++i) {
         Record(QStringLiteral("Bob Example"));
     }
 }
 
 /// The Clear of a day's lines-th invoice (and the next ones), typing and Calculate untimed.
 void BM_ClearOfALongDay(benchmark::State& state) {
-    const double before = MemoryMb("VmRSS:");
+    PrintFirstLine(false); // the summary anew, its window made and its first line printed
+    const double before = HeapInUseMb();
     FillDay(static_cast<int>(state.range(0)));
-    state.counters["rss_growth_MB"] = MemoryMb("VmRSS:") - before;
+    state.counters["heap_growth_MB"] = HeapInUseMb() - before;
     auto* clear = Child<QPushButton>(*counter->window, "cmdClear");
     for (auto _ : state) {
         state.PauseTiming();
@@ -121,6 +126,7 @@ void BM_ClearOfALongDay(benchmark::State& state) {
 
 /// A scroll of a day of lines lines: Home, then End, each painted.
 void BM_ScrollALongDay(benchmark::State& state) {
+    PrintFirstLine(false);
     FillDay(static_cast<int>(state.range(0)) + 1);
     auto* area = Child<PrintArea>(*ShownSummary(), "picSummary");
     area->setFocus();

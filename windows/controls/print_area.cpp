@@ -75,9 +75,22 @@ PrintArea::PrintArea(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
+QString PrintArea::Line(int line) const {
+    const auto index = static_cast<std::size_t>(line);
+    const qsizetype end = index + 1 < lineStarts_.size() ? lineStarts_[index + 1] : text_.size();
+    return text_.sliced(lineStarts_.at(index), end - 1 - lineStarts_[index]);
+}
+
+QList<TextSpan> PrintArea::TypedSpans(int line) const {
+    const auto index = static_cast<std::size_t>(line);
+    const std::size_t end =
+        index + 1 < firstTypedSpans_.size() ? firstTypedSpans_[index + 1] : typedSpans_.size();
+    return {typedSpans_.begin() + static_cast<std::ptrdiff_t>(firstTypedSpans_.at(index)),
+            typedSpans_.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
 DrawnLine PrintArea::DrawnLineAt(int line) const {
-    const PrintedLine& printed = lines_.at(static_cast<std::size_t>(line));
-    return DrawLine(printed.text, printed.typed, fontMetrics(), viewport()->width());
+    return DrawLine(Line(line), TypedSpans(line), fontMetrics(), viewport()->width());
 }
 
 QRect PrintArea::LineRect(int line) const {
@@ -99,30 +112,13 @@ void PrintArea::ScrollToLine(int line) {
 }
 
 QString PrintArea::TextRange(qsizetype start, qsizetype end) const {
-    QString text;
     start = std::max<qsizetype>(start, 0);
-    end = std::min(end, textSize_);
-    if (start >= end) {
-        return text;
-    }
-    for (int line = LineAtOffset(start); line < LineCount(); ++line) {
-        const qsizetype lineStart = lineStarts_[static_cast<std::size_t>(line)];
-        if (lineStart >= end) {
-            break;
-        }
-        const QString& printed = Line(line);
-        const qsizetype from = std::max(start, lineStart) - lineStart;
-        const qsizetype to = std::min(end - lineStart, printed.size() + 1); // with its break
-        text += QStringView(printed).sliced(from, std::min(to, printed.size()) - from);
-        if (to > printed.size()) {
-            text += QLatin1Char('\n');
-        }
-    }
-    return text;
+    end = std::min(end, text_.size());
+    return start < end ? text_.sliced(start, end - start) : QString();
 }
 
 int PrintArea::LineAtOffset(qsizetype offset) const {
-    if (offset < 0 || offset >= textSize_) {
+    if (offset < 0 || offset >= text_.size()) {
         return -1;
     }
     const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
@@ -154,7 +150,7 @@ QRect PrintArea::CharacterRect(qsizetype offset) const {
 }
 
 qsizetype PrintArea::OffsetAt(QPoint point) const {
-    if (!viewport()->geometry().contains(point) || lines_.empty()) {
+    if (!viewport()->geometry().contains(point) || lineStarts_.empty()) {
         return -1;
     }
     const int line = LineAtY(point.y() - viewport()->y());
@@ -210,10 +206,11 @@ void PrintArea::Print(const QString& text, const QList<TextSpan>& typedSpans) {
 }
 
 void PrintArea::Clear() {
-    const QString discarded = Text();
-    lines_.clear();
+    const QString discarded = text_;
+    text_.clear();
     lineStarts_.clear();
-    textSize_ = 0;
+    typedSpans_.clear();
+    firstTypedSpans_.clear();
     widestNarrowest_ = 0;
     selectionAnchor_ = selectionEnd_ = figureLine_ = -1;
     UpdateScrollBars();
@@ -225,11 +222,13 @@ void PrintArea::Clear() {
 }
 
 void PrintArea::PrintLine(const QString& line, const QList<TextSpan>& typedSpans) {
-    const qsizetype offset = textSize_;
-    lines_.push_back({line, typedSpans});
+    const qsizetype offset = text_.size();
+    text_ += line;
+    text_ += QLatin1Char('\n');
     lineStarts_.push_back(offset);
-    textSize_ += line.size() + 1;
-    widestNarrowest_ = std::max(widestNarrowest_, NarrowestWidth(lines_.back()));
+    firstTypedSpans_.push_back(typedSpans_.size());
+    typedSpans_.insert(typedSpans_.end(), typedSpans.begin(), typedSpans.end());
+    widestNarrowest_ = std::max(widestNarrowest_, NarrowestWidth(LineCount() - 1));
     UpdateScrollBars();
     ScrollToLine(LineCount() - 1); // the newest line comes into view
     viewport()->update();
@@ -239,9 +238,9 @@ void PrintArea::PrintLine(const QString& line, const QList<TextSpan>& typedSpans
     }
 }
 
-int PrintArea::NarrowestWidth(const PrintedLine& line) const {
+int PrintArea::NarrowestWidth(int line) const {
     const QFontMetrics metrics = fontMetrics();
-    return metrics.horizontalAdvance(DrawLine(line.text, line.typed, metrics, 0).text);
+    return metrics.horizontalAdvance(DrawLine(Line(line), TypedSpans(line), metrics, 0).text);
 }
 
 void PrintArea::UpdateScrollBars() {
@@ -299,7 +298,7 @@ void PrintArea::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         widestNarrowest_ = 0;
-        for (const PrintedLine& line : lines_) {
+        for (int line = 0; line < LineCount(); ++line) {
             widestNarrowest_ = std::max(widestNarrowest_, NarrowestWidth(line));
         }
         UpdateScrollBars();
@@ -315,11 +314,9 @@ bool PrintArea::viewportEvent(QEvent* event) {
     const int y = help->pos().y();
     const int line = LineAtY(y);
     const QRect lineRect = LineRect(line).translated(-viewport()->pos());
-    const PrintedLine* printed = y >= lineRect.top() && y <= lineRect.bottom() && line < LineCount()
-                                     ? &lines_.at(static_cast<std::size_t>(line))
-                                     : nullptr;
-    const DrawnLine whole = printed ? DrawLine(printed->text, printed->typed) : DrawnLine{};
-    if (printed && fontMetrics().horizontalAdvance(whole.text) > viewport()->width()) {
+    const bool onLine = y >= lineRect.top() && y <= lineRect.bottom() && line < LineCount();
+    const DrawnLine whole = onLine ? DrawLine(Line(line), TypedSpans(line)) : DrawnLine{};
+    if (onLine && fontMetrics().horizontalAdvance(whole.text) > viewport()->width()) {
         // As plain text, whatever the line holds.
         QToolTip::showText(
             help->globalPos(),
@@ -364,8 +361,9 @@ void PrintArea::mouseDoubleClickEvent(QMouseEvent* event) {
     const qsizetype column = offset - lineStarts_[static_cast<std::size_t>(line)];
     // Within its fixed part alone: a typed part is never part of the figure.
     qsizetype partStart = 0;
-    qsizetype partEnd = Line(line).size();
-    for (const TextSpan& span : lines_.at(static_cast<std::size_t>(line)).typed) {
+    const QString printed = Line(line);
+    qsizetype partEnd = printed.size();
+    for (const TextSpan& span : TypedSpans(line)) {
         if (column >= span.start && column < span.end) {
             return;
         }
@@ -375,7 +373,7 @@ void PrintArea::mouseDoubleClickEvent(QMouseEvent* event) {
             partEnd = std::min(partEnd, span.start);
         }
     }
-    const QStringView part = QStringView(Line(line)).sliced(partStart, partEnd - partStart);
+    const QStringView part = QStringView(printed).sliced(partStart, partEnd - partStart);
     const auto [start, end] = FigureAround(part, column - partStart);
     if (start < end) {
         selectionAnchor_ = selectionEnd_ = -1;

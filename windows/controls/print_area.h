@@ -38,10 +38,10 @@ public:
     void Clear();
 
     /// The number of lines printed.
-    int LineCount() const { return static_cast<int>(lines_.size()); }
+    int LineCount() const { return static_cast<int>(lineStarts_.size()); }
 
     /// A printed line as printed, without its line break.
-    const QString& Line(int line) const { return lines_.at(line).text; }
+    QString Line(int line) const;
 
     /// The line as drawn in the area's width now.
     DrawnLine DrawnLineAt(int line) const;
@@ -53,13 +53,12 @@ public:
     void ScrollToLine(int line);
 
     /// Every printed line as one text, each line ending with a line break.
-    QString Text() const { return TextRange(0, textSize_); }
+    const QString& Text() const { return text_; }
 
-    /// The length of Text(), without building it.
-    qsizetype TextSize() const { return textSize_; }
+    /// The length of Text().
+    qsizetype TextSize() const { return text_.size(); }
 
-    /// The part [start, end) of Text(), without building the rest: cut to the text, empty
-    /// where start is not before end.
+    /// The part [start, end) of Text(), cut to the text: empty where start is not before end.
     QString TextRange(qsizetype start, qsizetype end) const;
 
     /// The line that holds the offset of Text() (its line break included); -1 outside.
@@ -89,25 +88,25 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    struct PrintedLine {
-        QString text;
-        QList<TextSpan> typed;
-    };
-
     void PrintLine(const QString& line, const QList<TextSpan>& typedSpans);
     /// The width each line is drawn in: the viewport's, or more where a line needs it.
     int DrawingWidth() const;
+    /// Where the clerk's texts stand in the line.
+    QList<TextSpan> TypedSpans(int line) const;
     /// The narrowest the line can be drawn: its typed parts at "…".
-    int NarrowestWidth(const PrintedLine& line) const;
+    int NarrowestWidth(int line) const;
     void UpdateScrollBars();
     /// The line at the height y of the area, clamped to the lines.
     int LineAtY(int y) const;
     void SelectLines(int anchor, int end);
     void Copy() const;
 
-    std::vector<PrintedLine> lines_;
-    std::vector<qsizetype> lineStarts_; // each line's offset in Text()
-    qsizetype textSize_ = 0;
+    // The lines one after the other, each ending with a line break, as screen readers read
+    // them; where each starts; and the typed parts of all of them, each line's from its first.
+    QString text_;
+    std::vector<qsizetype> lineStarts_;
+    std::vector<TextSpan> typedSpans_;
+    std::vector<std::size_t> firstTypedSpans_;
     int widestNarrowest_ = 0; // the widest of the lines' NarrowestWidth
 
     // The lines selected, from the one the selection started at to the one it reaches
