@@ -18,21 +18,8 @@ import pyatspi
 from atspi_driver import drive, shared_checks, text_of, wait_for, x_windows
 from checks import WAIT_SECONDS
 from expected import ANN, CUSTOMER, RESULTS, SUMMARY, TOTALS
+from x_clipboard import clipboard, put_on_clipboard
 from x_screen import on_screen, output_of
-
-
-def put_on_clipboard(text):
-    """Another program (xclip) owns the clipboard with the text, as a spreadsheet's copy does."""
-    subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-i"],
-                   input=text.encode(), timeout=WAIT_SECONDS, check=True)
-    wait_for(f"the clipboard to hold {text!r}", lambda: clipboard() == text)
-
-
-def clipboard():
-    """What another program pastes from the clipboard now."""
-    found = subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"],
-                           capture_output=True, timeout=WAIT_SECONDS)
-    return found.stdout.decode(errors="replace") if found.returncode == 0 else None
 
 
 def program_windows():

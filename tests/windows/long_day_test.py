@@ -9,15 +9,14 @@ the 10th Dan's (a total of 161.5). Each recording is seen printed before the nex
 - a double click on the 10th line's amount, then Ctrl+C, gives it "161.5".
 Run by run_in_session --a11y --screen 1366x768 --wm openbox."""
 
-import subprocess
 import sys
 
 import pyatspi
 
 from atspi_driver import drive, shared_checks, text_of, wait_for, x_windows
-from checks import WAIT_SECONDS
 from expected import CUSTOMER, RESULTS, SUMMARY, Rental
-from x_screen import client_rect, output_of
+from x_clipboard import clipboard, put_on_clipboard
+from x_screen import mapped_to_screen, output_of
 
 LONG_NAME = "Jean-François Lefèvre-Dubois X"  # 30 characters
 
@@ -38,33 +37,8 @@ RENTALS.append(Rental(
 assert len(LONG_NAME) == 30
 
 
-def clipboard():
-    """What another program pastes from the clipboard now."""
-    found = subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"],
-                           capture_output=True, timeout=WAIT_SECONDS)
-    return found.stdout.decode(errors="replace") if found.returncode == 0 else None
-
-
-def put_on_clipboard(text):
-    subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-i"],
-                   input=text.encode(), timeout=WAIT_SECONDS, check=True)
-    wait_for(f"the clipboard to hold {text!r}", lambda: clipboard() == text)
-
-
 def key(*keys):
     output_of("xdotool", "key", "--delay", "30", *keys)
-
-
-def on_screen(window, xid, logical):
-    """A logical rectangle of the accessibility bus, in device pixels on the screen, mapped
-    through the window's client area."""
-    logical_window = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    x, y, width, height = client_rect(xid)
-    across = width / logical_window.width
-    down = height / logical_window.height
-    return (x + round((logical.x - logical_window.x) * across),
-            y + round((logical.y - logical_window.y) * down),
-            round(logical.width * across), round(logical.height * down))
 
 
 def amount_drawn_inside(area, offset, amount):
@@ -107,7 +81,8 @@ def walk(reader, checks, scale):
 
     # Copy in the context menu, nothing selected: every line.
     put_on_clipboard("before")
-    box = on_screen(summary, summary_id, area.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+    box = mapped_to_screen(summary, summary_id,
+                           area.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
     menus = set(output_of("xdotool", "search", "--onlyvisible", "--class",
                           "rental-counter").split())
     output_of("xdotool", "mousemove", str(box[0] + box[2] // 2), str(box[1] + box[3] // 2),
@@ -121,7 +96,7 @@ def walk(reader, checks, scale):
     # A double click on the newest line's amount selects it whole; Ctrl+C copies it.
     put_on_clipboard("before")
     five = area.queryText().getCharacterExtents(newest + 4, pyatspi.DESKTOP_COORDS)
-    x, y, width, height = on_screen(summary, summary_id, _Rect(*five))
+    x, y, width, height = mapped_to_screen(summary, summary_id, five)
     output_of("xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
               "click", "--repeat", "2", "--delay", "80", "1")
     wait_for("the focus in the print area",
@@ -131,13 +106,6 @@ def walk(reader, checks, scale):
                       "161.5")
     reader.press(customer, "Exit")
     checks.equal(f"{scale}: Exit ends the program", reader.wait(), 0)
-
-
-class _Rect:
-    """A rectangle as getExtents gives one, from getCharacterExtents' four numbers."""
-
-    def __init__(self, x, y, width, height):
-        self.x, self.y, self.width, self.height = x, y, width, height
 
 
 def main():

@@ -389,38 +389,29 @@ void PrintArea::keyPressEvent(QKeyEvent* event) {
         Copy();
         return;
     }
-    const auto scroll = [&](QScrollBar* bar, QAbstractSlider::SliderAction action) {
-        bar->triggerAction(action);
+    struct ScrollKey {
+        int key;
+        Qt::Orientation bar;
+        QAbstractSlider::SliderAction action;
     };
-    switch (event->key()) {
-    case Qt::Key_Up:
-        scroll(verticalScrollBar(), QAbstractSlider::SliderSingleStepSub);
-        break;
-    case Qt::Key_Down:
-        scroll(verticalScrollBar(), QAbstractSlider::SliderSingleStepAdd);
-        break;
-    case Qt::Key_PageUp:
-        scroll(verticalScrollBar(), QAbstractSlider::SliderPageStepSub);
-        break;
-    case Qt::Key_PageDown:
-        scroll(verticalScrollBar(), QAbstractSlider::SliderPageStepAdd);
-        break;
-    case Qt::Key_Home:
-        scroll(verticalScrollBar(), QAbstractSlider::SliderToMinimum);
-        break;
-    case Qt::Key_End:
-        scroll(verticalScrollBar(), QAbstractSlider::SliderToMaximum);
-        break;
-    case Qt::Key_Left:
-        scroll(horizontalScrollBar(), QAbstractSlider::SliderSingleStepSub);
-        break;
-    case Qt::Key_Right:
-        scroll(horizontalScrollBar(), QAbstractSlider::SliderSingleStepAdd);
-        break;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+    static constexpr ScrollKey ScrollKeys[] = {
+        {Qt::Key_Up, Qt::Vertical, QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_Down, Qt::Vertical, QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_PageUp, Qt::Vertical, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_PageDown, Qt::Vertical, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_Home, Qt::Vertical, QAbstractSlider::SliderToMinimum},
+        {Qt::Key_End, Qt::Vertical, QAbstractSlider::SliderToMaximum},
+        {Qt::Key_Left, Qt::Horizontal, QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_Right, Qt::Horizontal, QAbstractSlider::SliderSingleStepAdd},
+    };
+    for (const ScrollKey& scroll : ScrollKeys) {
+        if (event->key() == scroll.key && (event->modifiers() & ~Qt::KeypadModifier) == 0) {
+            (scroll.bar == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar())
+                ->triggerAction(scroll.action);
+            return;
+        }
     }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void PrintArea::contextMenuEvent(QContextMenuEvent* event) {

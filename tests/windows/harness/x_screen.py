@@ -73,8 +73,16 @@ def whole_frame_inside(xid, area):
 def on_screen(window, xid, accessible):
     """Where the control is drawn on the screen, in device pixels: its logical rectangle as
     the accessibility bus gives it, mapped through the window's client area."""
+    return mapped_to_screen(window, xid,
+                            accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+
+
+def mapped_to_screen(window, xid, logical):
+    """A logical rectangle of the accessibility bus (x, y, width and height, or a tuple of
+    them) in device pixels on the screen, mapped through the window's client area."""
+    if isinstance(logical, tuple):
+        logical = Rect(*logical)
     logical_window = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    logical = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     x, y, width, height = client_rect(xid)
     across = width / logical_window.width
     down = height / logical_window.height
@@ -84,3 +92,10 @@ def on_screen(window, xid, accessible):
         round(logical.width * across),
         round(logical.height * down),
     )
+
+
+class Rect:
+    """A rectangle as getExtents gives one."""
+
+    def __init__(self, x, y, width, height):
+        self.x, self.y, self.width, self.height = x, y, width, height
