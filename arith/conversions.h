@@ -4,9 +4,10 @@
 //
 // Every figure of an invoice travels as text: the clerk types texts, the invoice
 // is computed from them and written back as texts, and the ledger reads its
-// amounts from those texts. Two readers exist on purpose: the strict one rejects
-// anything that is not wholly a number, the lenient one reads what it can and
-// counts the rest as 0.
+// amounts from those texts. Two readers exist on purpose: the strict one takes the
+// locale's separators and grouping with blanks only around the number, the lenient
+// one (odometer readings) blanks anywhere and "." only; both refuse a text that is
+// not wholly a number.
 //
 // Texts are UTF-8, kept exactly as typed. The decimal and digit-group separators
 // come from a NumberFormat, by default the user's (UserNumberFormat); no function
@@ -48,12 +49,9 @@ private:
 /// The whole text as one number (blanks around it, locale separators); raises on anything else.
 double NumberFromTextStrict(std::string_view text, const NumberFormat& format = UserNumberFormat());
 
-/// The longest number at the start of the text once blanks are removed; 0 when there is none.
-/// Only "." is a decimal separator. May give an infinity for an exponent beyond the range.
-double NumberFromTextLenient(std::string_view text);
-
-/// An odometer reading: the text as NumberFromTextLenient reads it, where that reads the whole
-/// text. An empty text, or one of blanks only, is 0; anything left over after the number
+/// An odometer reading: spaces, tabs and line feeds removed, the whole text read as one number
+/// with "." as its only decimal separator and no grouping; an exponent beyond the range gives
+/// an infinity. An empty text, or one of blanks only, is 0; anything left over after the number
 /// ("12,000", "12abc", "$12", "3.5.6") or a text without digits is a type mismatch. Where the
 /// format groups digits with ".", a text that looks grouped by it ("12.000") is a type mismatch
 /// too: it may mean twelve thousand.
@@ -61,8 +59,10 @@ double NumberFromTextLenientWhole(std::string_view text,
                                   const NumberFormat& format = UserNumberFormat());
 
 /// The value rounded to 15 significant digits as a plain decimal, or in exponent form when huge
-/// or tiny ("1E+15", "1.5E-07"). The value must be finite: every step that makes one fails with
-/// overflow first (detail::Finite).
+/// or tiny ("1E+15", "1.5E-07"), as the C library's "%.15G" writes it; zero is "0", never "-0".
+/// An infinity is "INF" or "-INF" and a NaN "NAN" or "-NAN", as "%.15G" writes them too: texts
+/// that no reader takes for a number. No invoice shows one: every step that makes one fails
+/// with overflow first (detail::Finite).
 std::string TextFromNumber(double value, const NumberFormat& format = UserNumberFormat());
 
 /// The text read as by NumberFromTextStrict and rounded to four decimals, ties to even.

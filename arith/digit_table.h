@@ -16,13 +16,6 @@ inline constexpr std::size_t kBlockSize = 64;
 /// A row's entry for a code point that is no digit.
 inline constexpr std::uint8_t kNoDigit = 0xFF;
 
-/// The version of Unicode the table was written from ("15.1.0").
-extern const char kUnicodeVersion[];
-
-/// The zero of each set of ten, ascending.
-extern const char32_t kZeros[];
-extern const std::size_t kZeroCount;
-
 /// For each block of code points below kEnd: 0 where it holds no digit, else 1 + the index of
 /// its row in kRows.
 extern const std::uint8_t kBlockRows[kEnd / kBlockSize];

@@ -45,11 +45,6 @@ LedgerEntry RentalLedger::RecordInvoice(std::string_view nameText, std::string_v
     entry.totalMileageIncome = TextFromMoney(incomeMileage, format);
     entry.totalRentalIncome = TextFromMoney(incomeTotal, format);
 
-    strCustomer = nameText;
-    strCar = carText;
-    curInvoiceTotal = invoiceTotal;
-    curInvoiceDaily = invoiceDaily;
-    curInvoiceMileage = invoiceMileage;
     curIncomeDaily = incomeDaily;
     curIncomeMileage = incomeMileage;
     curIncomeTotal = incomeTotal;

@@ -40,19 +40,11 @@ public:
                               std::string_view mileageChargeText,
                               const NumberFormat& format = UserNumberFormat());
 
-    friend bool operator==(const RentalLedger&, const RentalLedger&) = default;
-
 private:
-    // The invoice being recorded: overwritten by every recording.
-    Money curInvoiceTotal;
-    Money curInvoiceDaily;
-    Money curInvoiceMileage;
     // Independent running sums: the total is not derived from the other two.
     Money curIncomeDaily;
     Money curIncomeMileage;
     Money curIncomeTotal;
-    std::string strCustomer;
-    std::string strCar;
 };
 
 } // namespace rental

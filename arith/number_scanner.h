@@ -1,50 +1,37 @@
 #pragma once
 
-// The one scanner of the conversions: one pass over a text decodes it, takes the digits of any
-// script with their values, checks the grammar and the locale's grouping, and gives the number's
-// sign, significant digits and their place. conversions.cpp rounds that to a double or to Money.
-// Nothing is allocated, so a pasted megabyte reads in linear time.
+// The one scanner of the conversions: one loop over a text decodes each character, classifies
+// it (a digit of any script, a separator, a sign, an exponent letter, a blank) and adds it to
+// the number, giving its sign, significant digits and their place; where group separators were
+// taken, a second pass over the integer part checks their places against the locale's grouping.
+// conversions.cpp rounds the result to a double or to Money. Nothing is allocated, so a pasted
+// megabyte reads in linear time.
 
 #include "arith/number_format.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 
 namespace rental::detail {
 
-/// Texts that count as a group separator beside itself.
-using GroupSeparatorStandIns = std::array<std::string_view, 2>;
-
-/// What stands for a group separator that has no key of its own: what keyboards type where it
-/// is hard to type (a plain space for a no-break space, an apostrophe for U+2019), and the other
-/// no-break space, which spreadsheets write for the one the locale has; empty where none does.
-GroupSeparatorStandIns StandInsForGroupSeparator(std::string_view groupSeparator);
-
 /// The significant digits kept: enough to round any decimal to the nearest double, whose
 /// halfway points have at most 767; later digits count only as "some are not zero".
 inline constexpr std::int64_t kKeptDigits = 800;
-/// The first significant digits, which ScannedNumber::leading holds as one integer.
-inline constexpr std::int64_t kLeadingDigits = 19;
 
 /// A number as the scanner found it: 0.d1 d2 d3 ... x 10^point, d1 not zero. ScanStrict and
 /// ScanLenient fill it in.
 struct ScannedNumber {
-    bool negative;
-    bool hasExponent;               ///< an exponent is written, "E0" too
-    bool nonzeroBeyond;             ///< a digit after the kept ones is not zero
-    std::int64_t significantDigits; ///< 0 for zero
-    std::int64_t point;             ///< saturated far beyond both ranges
-    std::uint64_t leading;          ///< the first kLeadingDigits digits (all where fewer)
-    /// The integer part and the fraction as typed, with the separators and blanks between
-    /// their digits.
-    std::string_view integerPart;
-    std::string_view fractionPart;
-    std::size_t end; ///< where the number ends in the text, the blanks after it skipped
-    char later[kKeptDigits - kLeadingDigits]; ///< the digits after the leading ones, in ASCII
+    bool negative = false;
+    bool hasExponent = false;           ///< an exponent is written, "E0" too
+    bool nonzeroBeyond = false;         ///< a digit after the kept ones is not zero
+    std::int64_t significantDigits = 0; ///< 0 for zero
+    std::int64_t point = 0;             ///< saturated far beyond both ranges
+    std::size_t integerDigits = 0;      ///< digits typed before the decimal separator, zeros too
+    std::size_t fractionDigits = 0;     ///< digits typed after it
+    std::size_t end = 0;      ///< where the number ends in the text, the blanks after it skipped
+    char digits[kKeptDigits]; ///< the first significant digits, in ASCII
 };
 
 /// Reads the number at the start of the text into number; false where the text starts with
@@ -65,10 +52,5 @@ bool ScanLenient(std::string_view text, ScannedNumber& number);
 /// The character the whole text is, where it is one well-formed UTF-8 character that is no
 /// decimal digit of any script; nothing otherwise. The locale's separators must be such.
 std::optional<char32_t> NonDigitCharacter(std::string_view text);
-
-/// Whether a number with a "." decimal separator reads as digits grouped by "." as well: a
-/// fraction of exactly the first group's size, no more integer digits than the next group
-/// holds, no exponent, and not zero (where the two readings would agree).
-bool LooksGrouped(const ScannedNumber& number, std::span<const unsigned> groupSizes);
 
 } // namespace rental::detail

@@ -1,5 +1,7 @@
 // Nanoseconds per call of each conversion, the invoice and the ledger, beside
-// std::from_chars / std::to_chars on the same inputs, so the ratios come from one run.
+// std::from_chars / std::to_chars on the same inputs, so the ratios come from one run. The
+// figures are bounds, not a race (scripts/bench-ratios.py checks them): a short text reads in
+// at most 5 times what std::from_chars takes, a pasted megabyte within a frame (16 ms).
 
 #include "arith/conversions.h"
 #include "arith/invoice.h"
@@ -27,9 +29,9 @@ void BM_NumberFromTextStrict(benchmark::State& state, std::string text) {
     }
 }
 
-void BM_NumberFromTextLenient(benchmark::State& state, std::string text) {
+void BM_NumberFromTextLenientWhole(benchmark::State& state, std::string text) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(rental::NumberFromTextLenient(text));
+        benchmark::DoNotOptimize(rental::NumberFromTextLenientWhole(text, kFormat));
     }
 }
 
@@ -99,24 +101,25 @@ const std::string kMegabyte = std::string(1 << 20, '7') + "e-1048570";
 
 } // namespace
 
-// Readers beside std::from_chars on the same texts.
+// Readers beside std::from_chars on the same texts; the megabyte is timed in milliseconds.
 BENCHMARK_CAPTURE(BM_from_chars, reading, std::string("12150"));
 BENCHMARK_CAPTURE(BM_NumberFromTextStrict, reading, std::string("12150"));
-BENCHMARK_CAPTURE(BM_NumberFromTextLenient, reading, std::string("12150"));
+BENCHMARK_CAPTURE(BM_NumberFromTextLenientWhole, reading, std::string("12150"));
 BENCHMARK_CAPTURE(BM_from_chars, charge, std::string("169.5"));
 BENCHMARK_CAPTURE(BM_NumberFromTextStrict, charge, std::string("169.5"));
-BENCHMARK_CAPTURE(BM_NumberFromTextLenient, charge, std::string("169.5"));
+BENCHMARK_CAPTURE(BM_NumberFromTextLenientWhole, charge, std::string("169.5"));
 BENCHMARK_CAPTURE(BM_MoneyFromText, charge, std::string("169.5"));
 BENCHMARK_CAPTURE(BM_from_chars, long_fraction, std::string("0.333333333333333"));
 BENCHMARK_CAPTURE(BM_NumberFromTextStrict, long_fraction, std::string("0.333333333333333"));
-BENCHMARK_CAPTURE(BM_NumberFromTextLenient, long_fraction, std::string("0.333333333333333"));
+BENCHMARK_CAPTURE(BM_NumberFromTextLenientWhole, long_fraction, std::string("0.333333333333333"));
 BENCHMARK_CAPTURE(BM_MoneyFromText, long_fraction, std::string("0.333333333333333"));
-BENCHMARK_CAPTURE(BM_from_chars, megabyte, kMegabyte);
-BENCHMARK_CAPTURE(BM_NumberFromTextStrict, megabyte, kMegabyte);
-BENCHMARK_CAPTURE(BM_NumberFromTextLenient, megabyte, kMegabyte);
+BENCHMARK_CAPTURE(BM_from_chars, megabyte, kMegabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NumberFromTextStrict, megabyte, kMegabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NumberFromTextLenientWhole, megabyte, kMegabyte)
+    ->Unit(benchmark::kMillisecond);
 // The same readings typed in Persian digits, two bytes each.
 BENCHMARK_CAPTURE(BM_NumberFromTextStrict, persian_reading, std::string("۱۲۱۵۰"));
-BENCHMARK_CAPTURE(BM_NumberFromTextLenient, persian_reading, std::string("۱۲۱۵۰"));
+BENCHMARK_CAPTURE(BM_NumberFromTextLenientWhole, persian_reading, std::string("۱۲۱۵۰"));
 BENCHMARK_CAPTURE(BM_NumberFromTextStrict, persian_charge, std::string("۱۶۹.۵"));
 BENCHMARK_CAPTURE(BM_MoneyFromText, persian_charge, std::string("۱۶۹.۵"));
 

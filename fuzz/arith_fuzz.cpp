@@ -2,10 +2,8 @@
 // must hold for any input: no crash, no sanitizer report, and the round trips below.
 
 #include "arith/conversions.h"
-#include "arith/digit_table.h"
 #include "arith/invoice.h"
 #include "arith/ledger.h"
-#include "arith/number_scanner.h"
 
 #include <bit>
 #include <charconv>
@@ -18,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -227,8 +226,11 @@ void CheckOtherScript(const std::string& text, char32_t zero, const NumberFormat
     if (strict(text) != strict(*moved)) {
         Fail("strict reading differs in another script", *moved);
     }
-    if (rental::NumberFromTextLenient(text) != rental::NumberFromTextLenient(*moved)) {
-        Fail("lenient reading differs in another script", *moved);
+    auto odometer = [&](const std::string& t) {
+        return OutcomeOf([&] { return rental::NumberFromTextLenientWhole(t, format); });
+    };
+    if (odometer(text) != odometer(*moved)) {
+        Fail("odometer reading differs in another script", *moved);
     }
     auto money = [&](const std::string& t) {
         return OutcomeOf([&] { return rental::MoneyFromText(t, format); });
@@ -238,15 +240,19 @@ void CheckOtherScript(const std::string& text, char32_t zero, const NumberFormat
     }
 }
 
-// The text with every group separator taken out, as typed or as the format writes it.
+// The text with every group separator taken out, as the format writes it or as it is typed:
+// a plain space for a no-break space, either no-break space for the other, an apostrophe for
+// U+2019, the full-width forms of "," and ".".
 std::string WithoutGroups(const std::string& text, const NumberFormat& format) {
     std::string out = text;
-    const auto standIns = rental::detail::StandInsForGroupSeparator(format.groupSeparator);
+    const std::string& group = format.groupSeparator;
+    const bool noBreakSpace = group == "\u00A0" || group == "\u202F";
     for (const std::string& separator :
-         {format.groupSeparator, std::string(standIns[0]), std::string(standIns[1]),
-          format.groupSeparator == ","   ? std::string("\uFF0C")
-          : format.groupSeparator == "." ? std::string("\uFF0E")
-                                         : std::string()}) {
+         {group, std::string(noBreakSpace ? " " : ""), std::string(noBreakSpace ? "\u00A0" : ""),
+          std::string(noBreakSpace ? "\u202F" : ""), std::string(group == "\u2019" ? "'" : ""),
+          std::string(group == ","   ? "\uFF0C"
+                      : group == "." ? "\uFF0E"
+                                     : "")}) {
         if (separator.empty()) {
             continue;
         }
@@ -270,10 +276,9 @@ void CheckGroupsChangeNothing(const std::string& text, double value, const Numbe
     }
 }
 
-// The faster paths change no reading: a plain ASCII number reads as std::from_chars reads it
-// (short numbers are rounded in one operation), and the lenient reader reads a text as it does
-// with a blank before every character (no eight digits at once).
-void CheckFasterPathsChangeNothing(const std::string& text) {
+// A plain ASCII number reads as std::from_chars reads it, and blanks before every character
+// change no odometer reading.
+void CheckPlainNumbers(const std::string& text) {
     double expected = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), expected);
     if (error == std::errc() && end == text.data() + text.size() && std::isfinite(expected)) {
@@ -282,8 +287,10 @@ void CheckFasterPathsChangeNothing(const std::string& text) {
         if (!strict || *strict != expected) {
             Fail("the strict reader reads otherwise than std::from_chars", text);
         }
-        if (rental::NumberFromTextLenient(text) != expected) {
-            Fail("the lenient reader reads otherwise than std::from_chars", text);
+        const auto odometer =
+            MayConvert([&] { return rental::NumberFromTextLenientWhole(text, kFormats[0]); });
+        if (!odometer || *odometer != expected) {
+            Fail("the odometer reader reads otherwise than std::from_chars", text);
         }
     }
     std::string spaced;
@@ -293,19 +300,49 @@ void CheckFasterPathsChangeNothing(const std::string& text) {
         }
         spaced += c;
     }
-    if (std::bit_cast<std::uint64_t>(rental::NumberFromTextLenient(spaced)) !=
-        std::bit_cast<std::uint64_t>(rental::NumberFromTextLenient(text))) {
-        Fail("the lenient reader reads otherwise with blanks between the characters", spaced);
+    auto bits = [&](const std::string& t) {
+        return OutcomeOf([&] {
+            return std::bit_cast<std::uint64_t>(rental::NumberFromTextLenientWhole(t, kFormats[0]));
+        });
+    };
+    if (bits(spaced) != bits(text)) {
+        Fail("the odometer reader reads otherwise with blanks between the characters", spaced);
     }
 }
 
-// A reading taken whole reads as the lenient reader always read it.
-void CheckWholeReading(const std::string& text, const NumberFormat& format) {
-    const auto whole = MayConvert([&] { return rental::NumberFromTextLenientWhole(text, format); });
-    const double lenient = rental::NumberFromTextLenient(text);
-    if (whole && *whole != lenient) {
-        Fail("a reading taken whole reads otherwise than the lenient reader", text);
+// The two readers agree where both take a text: a number without group separators that the
+// strict reader takes in the C locale's format, the odometer reader takes as the same number.
+void CheckReadersAgree(const std::string& text) {
+    if (text.find(',') != std::string::npos || text.find("\uFF0C") != std::string::npos) {
+        return; // a group separator, or its full-width form
     }
+    if (const auto strict =
+            MayConvert([&] { return rental::NumberFromTextStrict(text, kFormats[0]); })) {
+        const auto odometer =
+            MayConvert([&] { return rental::NumberFromTextLenientWhole(text, kFormats[0]); });
+        if (!odometer || *odometer != *strict) {
+            Fail("the odometer reader reads otherwise than the strict reader", text);
+        }
+    }
+}
+
+// The zeros of the sets of ten beyond ASCII, as the readers take them: the characters that
+// read alone as 0. Unicode has no decimal digit beyond U+1FFFF.
+const std::vector<char32_t>& ZerosBeyondAscii() {
+    static const std::vector<char32_t> zeros = [] {
+        std::vector<char32_t> found;
+        for (char32_t c = 0x80; c < 0x20000; ++c) {
+            std::string text;
+            AppendUtf8(text, c);
+            const auto value =
+                MayConvert([&] { return rental::NumberFromTextStrict(text, kFormats[0]); });
+            if (value && *value == 0) {
+                found.push_back(c);
+            }
+        }
+        return found;
+    }();
+    return zeros;
 }
 
 } // namespace
@@ -315,9 +352,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One byte picks the format, another a script beyond ASCII, any of the table's.
     const NumberFormat& format =
         kFormats[input.ConsumeIntegral<std::uint8_t>() % std::size(kFormats)];
-    using namespace rental::detail::digit_table;
-    const char32_t otherScript =
-        kZeros[1 + input.ConsumeIntegral<std::uint8_t>() % (kZeroCount - 1)];
+    const std::vector<char32_t>& zeros = ZerosBeyondAscii();
+    const char32_t otherScript = zeros[input.ConsumeIntegral<std::uint8_t>() % zeros.size()];
     const std::string first = input.ConsumeRandomLengthString();
     const std::string second = input.ConsumeRandomLengthString();
     const std::string third = input.ConsumeRemainingBytesAsString();
@@ -329,13 +365,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckMoneyAgreesWithNumber(*text, *value, format);
             CheckGroupsChangeNothing(*text, *value, format);
         }
-        CheckWholeReading(*text, format);
-        CheckFasterPathsChangeNothing(*text);
-        const double lenient = rental::NumberFromTextLenient(*text);
-        if (std::isnan(lenient)) {
-            Fail("lenient reading is not a number", *text);
+        CheckReadersAgree(*text);
+        CheckPlainNumbers(*text);
+        if (const auto odometer =
+                MayConvert([&] { return rental::NumberFromTextLenientWhole(*text, format); })) {
+            if (std::isnan(*odometer)) {
+                Fail("odometer reading is not a number", *text);
+            }
+            CheckNumberText(*odometer, format);
         }
-        CheckNumberText(lenient, format);
         if (const auto amount = MayConvert([&] { return rental::MoneyFromText(*text, format); })) {
             CheckMoney(*amount, format);
         }
@@ -359,15 +397,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!invoice) {
         return 0;
     }
-    // No figure joins two pasted cells, and the readings taken are those the lenient reader
+    // No figure joins two pasted cells, and the readings taken are those the odometer reader
     // gives for the figures of their cells.
     for (const std::string* text : {&first, &second, &third}) {
         if (rental::HoldsSeveralCells(*text)) {
             Fail("two pasted cells were read as one figure", *text);
         }
     }
-    const double mileage = rental::NumberFromTextLenient(rental::FigureOfCell(third)) -
-                           rental::NumberFromTextLenient(rental::FigureOfCell(second));
+    const double mileage = rental::NumberFromTextLenientWhole(rental::FigureOfCell(third), format) -
+                           rental::NumberFromTextLenientWhole(rental::FigureOfCell(second), format);
     if (!std::isfinite(mileage) ||
         invoice->totalMileage != rental::TextFromNumber(mileage, format)) {
         Fail("the mileage is not that of the lenient readings", second + " to " + third);
@@ -377,19 +415,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckInvoiceText(invoice->mileageCharge, format);
     CheckInvoiceText(invoice->totalRentalCharge, format);
 
-    // Charges beyond the Money range may fail to record; a failed recording changes nothing.
+    // Charges beyond the Money range may fail to record; a failed recording changes nothing:
+    // the next recording (of nothing) shows the totals the ledger had before it.
+    auto totals = [&](rental::RentalLedger ledger) {
+        return ledger.RecordInvoice("", "", "0", "0", "0", format);
+    };
     rental::RentalLedger ledger;
     const auto recorded = MayConvert([&] {
         return ledger.RecordInvoice(first, second, invoice->totalRentalCharge, invoice->dailyCharge,
                                     invoice->mileageCharge, format);
     });
     const rental::RentalLedger before = ledger;
-    if (!recorded && !(ledger == rental::RentalLedger{})) {
+    if (!recorded && totals(ledger) != totals(rental::RentalLedger{})) {
         Fail("failed recording changed the ledger", first);
     }
     if (!MayConvert(
             [&] { return ledger.RecordInvoice(third, first, third, second, first, format); }) &&
-        !(ledger == before)) {
+        totals(ledger) != totals(before)) {
         Fail("failed recording changed the ledger", third);
     }
     return 0;

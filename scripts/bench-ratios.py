@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Runs the arithmetic's benchmark with its cases interleaved at random and repeated, and prints
 each conversion's median CPU time beside its reference's in the same run (std::from_chars for
-the readers, std::to_chars at 15 digits for the number texts) and the ratio of the two.
+the readers, std::to_chars at 15 digits for the number texts), the ratio of the two, and
+whether the conversion keeps its bound: a short text within 5 times its reference, a pasted
+megabyte within one frame (16 ms). Exits with 1 where a bound is broken.
 
 Usage: bench-ratios.py path/to/arith_bench [repetitions]
 """
@@ -10,8 +12,11 @@ import subprocess
 import sys
 
 # Each case's reference: its name with the conversion replaced.
-READERS = ("BM_NumberFromTextStrict", "BM_NumberFromTextLenient", "BM_MoneyFromText")
+READERS = ("BM_NumberFromTextStrict", "BM_NumberFromTextLenientWhole", "BM_MoneyFromText")
 WRITERS = ("BM_TextFromNumber",)
+RATIO_BOUND = 5
+FRAME_NS = 16e6
+NS_PER_UNIT = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
 def reference_of(name):
@@ -36,13 +41,24 @@ def main():
     medians = {}
     for run in json.loads(output)["benchmarks"]:
         if run.get("aggregate_name") == "median":
-            medians[run["run_name"]] = run["cpu_time"]
-    print(f"{'case':45} {'ns':>9} {'reference':32} {'ns':>9} {'ratio':>6}")
+            medians[run["run_name"]] = run["cpu_time"] * NS_PER_UNIT[run["time_unit"]]
+    broken = 0
+    print(f"{'case':50} {'ns':>11} {'reference':32} {'ns':>11} {'ratio':>6}  bound")
     for name, time in medians.items():
         reference = reference_of(name)
-        if reference in medians:
-            print(f"{name:45} {time:9.1f} {reference:32} {medians[reference]:9.1f} "
-                  f"{time / medians[reference]:5.2f}x")
+        if reference not in medians:
+            continue
+        ratio = time / medians[reference]
+        if name.endswith("/megabyte"):
+            kept = time <= FRAME_NS
+            bound = f"{'within' if kept else 'BEYOND'} a frame (16 ms)"
+        else:
+            kept = ratio <= RATIO_BOUND
+            bound = f"{'within' if kept else 'BEYOND'} {RATIO_BOUND}x"
+        broken += not kept
+        print(f"{name:50} {time:11.1f} {reference:32} {medians[reference]:11.1f} "
+              f"{ratio:5.2f}x  {bound}")
+    sys.exit(1 if broken else 0)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes arith/digit_table.cpp, the table of decimal digit sets, from Python's unicodedata.
 
-Unicode's decimal digits (general category Nd) always come in runs of ten valued 0 to 9. The
-file holds the zero of each run, and for looking a code point up in a few nanoseconds a table
-of 64-code-point blocks: each block with digits has a row of 64 bytes, a digit's value or
-0xFF. The whole file is written anew; nothing in it is edited by hand. Run it with the newest
+Unicode's decimal digits (general category Nd) always come in runs of ten valued 0 to 9. For
+looking a code point up in a few nanoseconds the file holds a table of 64-code-point blocks:
+each block with digits has a row of 64 bytes, a digit's value or 0xFF. Its opening comment
+names the Unicode version, which the tests read. The whole file is written anew; nothing in it is edited by hand. Run it with the newest
 Python at hand: it refuses to write a table of an older Unicode than the one there.
 """
 import pathlib
@@ -57,24 +57,13 @@ def source(zeros):
         sys.exit("more than 254 blocks hold digits: widen kBlockRows's type")
     row_of = {block: index + 1 for index, (block, _) in enumerate(rows)}
     lines = [
-        "// Written by scripts/digit-zeros.py: do not edit. The decimal digit sets of Unicode\n",
-        f"// {version}, from the unicodedata of Python {python}.\n",
+        "// Written by scripts/digit-zeros.py: do not edit.\n",
+        f"// The decimal digit sets of Unicode {version}, from the unicodedata of Python {python}.\n",
         "// clang-format off\n",
         "\n",
         '#include "arith/digit_table.h"\n',
         "\n",
-        "#include <iterator>\n",
-        "\n",
         "namespace rental::detail::digit_table {\n",
-        "\n",
-        f'const char kUnicodeVersion[] = "{version}";\n',
-        "\n",
-        "const char32_t kZeros[] = {\n",
-    ]
-    lines += [f"    0x{zero:05X}, // {unicodedata.name(chr(zero))}\n" for zero in zeros]
-    lines += [
-        "};\n",
-        "const std::size_t kZeroCount = std::size(kZeros);\n",
         "\n",
         "const std::uint8_t kBlockRows[kEnd / kBlockSize] = {\n",
     ]
@@ -93,7 +82,7 @@ def source(zeros):
 
 def main():
     if TABLE.exists():
-        kept = re.search(r'kUnicodeVersion\[\] = "([0-9.]+)"', TABLE.read_text(encoding="utf-8"))
+        kept = re.search(r"Unicode ([0-9.]+),", TABLE.read_text(encoding="utf-8"))
         if kept and version_key(kept.group(1)) > version_key(unicodedata.unidata_version):
             sys.exit(
                 f"the table has Unicode {kept.group(1)}, this Python only "

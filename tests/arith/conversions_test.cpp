@@ -98,45 +98,9 @@ TEST(NumberFromTextStrict, ReadsWholeNumbersInTheUsersFormat) {
         {"half a multi-byte group", kCommaNarrowSpace, "12\xE2\x80", kMismatch},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const Reading read = ReadingOf([&] { return NumberFromTextStrict(c.text, c.format); });
-        EXPECT_EQ(read, c.expected) << c.name << ": gave " << Describe(read);
-    }
-}
-
-TEST(NumberFromTextLenient, ReadsTheLongestNumberAfterRemovingBlanks) {
-    struct Case {
-        const char* name;
-        std::string text;
-        double expected;
-    };
-    const Case cases[] = {
-        {"empty", "", 0},
-        {"blank inside", "12 345", 12345},
-        {"blanks of every kind", " 1 2\t3\n4 ", 1234},
-        {"comma ends", "1,234", 1},
-        {"letters end", "12abc", 12},
-        {"currency sign", "$12", 0},
-        {"negative", "-7", -7},
-        {"blank after sign", "- 7", -7},
-        {"second point ends", "3.5.6", 3.5},
-        {"leading point", ".5", 0.5},
-        {"sign alone", "+", 0},
-        {"point alone", ".", 0},
-        {"exponent", "1e3", 1000},
-        {"spaced exponent", "1 e 3", 1000},
-        {"exponent without digits", "1e", 1},
-        {"exponent sign only", "1e+x", 1},
-        {"exponent then letters", "2E-1x", 0.2},
-        {"no hexadecimal", "0x1A", 0},
-        {"carriage return stays", "\r5", 0},
-        {"huge exponent", "1e400", kInf},
-        {"huge negative", "-1e400", -kInf},
-        {"tiny exponent", "1e-400", 0},
-        {"megabyte of digits", std::string(1 << 20, '7') + "e-1048570",
-         std::strtod("777777.777777777777777777777777777777", nullptr)},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(NumberFromTextLenient(c.text), c.expected) << c.name;
+        EXPECT_EQ(read, c.expected) << "gave " << Describe(read);
     }
 }
 
@@ -174,14 +138,21 @@ TEST(TextFromNumber, WritesFifteenSignificantDigits) {
         {"comma decimals", kCommaDot, 52.5, "52,5"},
         {"comma exponent", kCommaDot, 1.5e20, "1,5E+20"},
         {"whole has no separator", kCommaNarrowSpace, 12345, "12345"},
+        // What "%.15G" writes, which no reader takes for a number.
+        {"infinity", kDotComma, kInf, "INF"},
+        {"negative infinity", kCommaDot, -kInf, "-INF"},
+        {"not a number", kDotComma, std::numeric_limits<double>::quiet_NaN(), "NAN"},
+        {"negative not a number", kDotComma, -std::numeric_limits<double>::quiet_NaN(), "-NAN"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TextFromNumber(c.value, c.format), c.expected) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextFromNumber(c.value, c.format), c.expected);
     }
 }
 
 // Number texts round as the C library's "%.15G" does, ties to even on the exact binary value,
-// over a million values of every magnitude (a fixed seed) and the values next to ties.
+// over a million values of every magnitude (a fixed seed), the values next to ties, and those
+// that are no finite number.
 TEST(TextFromNumber, RoundsAsTheCLibraryDoes) {
     auto reference = [](double value) {
         char text[40];
@@ -204,6 +175,8 @@ TEST(TextFromNumber, RoundsAsTheCLibraryDoes) {
         values.insert(values.end(),
                       {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300), -tie});
     }
+    values.insert(values.end(), {kInf, -kInf, std::numeric_limits<double>::quiet_NaN(),
+                                 -std::numeric_limits<double>::quiet_NaN()});
     int differences = 0;
     for (double value : values) {
         const std::string text = TextFromNumber(value, kDotComma);
@@ -270,13 +243,14 @@ TEST(MoneyFromText, RoundsTheExactDecimalToFourPlaces) {
         {"multi-byte group", kCommaNarrowSpace, "1\u202F000,25", 10002500},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Result read;
         try {
             read = MoneyFromText(c.text, c.format).tenThousandths;
         } catch (const ConversionFailure& failure) {
             read = failure.kind();
         }
-        EXPECT_EQ(read, c.expected) << c.name;
+        EXPECT_EQ(read, c.expected);
     }
 }
 
@@ -314,8 +288,9 @@ TEST(TextFromMoney, WritesDigitsWithoutTrailingZeros) {
         {10002500, kCommaNarrowSpace, "1000,25", " 1000,25 "},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TextFromMoney(Money{c.count}, c.format), c.text) << c.count;
-        EXPECT_EQ(PrintedMoney(Money{c.count}, c.format), c.printed) << c.count;
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(TextFromMoney(Money{c.count}, c.format), c.text);
+        EXPECT_EQ(PrintedMoney(Money{c.count}, c.format), c.printed);
         EXPECT_EQ(MoneyFromText(TextFromMoney(Money{c.count}, c.format), c.format).tenThousandths,
                   c.count);
     }
@@ -339,10 +314,11 @@ TEST(NumberFormatOfLocale, ReadsTheLocalesSeparators) {
         {"xx_NOWHERE.UTF-8", {".", ",", {3}}}, // unknown: the C locale's
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
         const NumberFormat format = NumberFormatOfLocale(c.locale);
-        EXPECT_EQ(format.decimalSeparator, c.expected.decimalSeparator) << c.locale;
-        EXPECT_EQ(format.groupSeparator, c.expected.groupSeparator) << c.locale;
-        EXPECT_EQ(format.groupSizes, c.expected.groupSizes) << c.locale;
+        EXPECT_EQ(format.decimalSeparator, c.expected.decimalSeparator);
+        EXPECT_EQ(format.groupSeparator, c.expected.groupSeparator);
+        EXPECT_EQ(format.groupSizes, c.expected.groupSizes);
     }
 }
 
@@ -380,10 +356,11 @@ TEST(NumberFormatOf, TakesOnlySeparatorsNoNumberIsReadWith) {
     };
     // clang-format on
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const NumberFormat format = NumberFormatOf(c.decimal, c.group, c.grouping);
-        EXPECT_EQ(format.decimalSeparator, c.expected.decimalSeparator) << c.name;
-        EXPECT_EQ(format.groupSeparator, c.expected.groupSeparator) << c.name;
-        EXPECT_EQ(format.groupSizes, c.expected.groupSizes) << c.name;
+        EXPECT_EQ(format.decimalSeparator, c.expected.decimalSeparator);
+        EXPECT_EQ(format.groupSeparator, c.expected.groupSeparator);
+        EXPECT_EQ(format.groupSizes, c.expected.groupSizes);
     }
 }
 
@@ -415,6 +392,8 @@ TEST(NumberFromTextStrict, GroupsOnlyWhereTheLocaleGroups) {
         {"de_DE.UTF-8", "1.000,5",         1000.5},
         {"de_DE.UTF-8", "2.5",             kMismatch},
         {"de_DE.UTF-8", "2,5",             2.5},
+        {"de_DE.UTF-8", "0,5",             0.5}, // half a day, never five
+        {"de_DE.UTF-8", ".5",              kMismatch},
         {"de_DE.UTF-8", "12.34,5",         kMismatch},
         {"fr_FR.UTF-8", "1\u202F000,5",    1000.5},
         {"fr_FR.UTF-8", "1 000,5",         1000.5}, // a plain space typed for it
@@ -440,18 +419,20 @@ TEST(NumberFromTextStrict, GroupsOnlyWhereTheLocaleGroups) {
     };
     // clang-format on
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.text + "\"");
         const NumberFormat format = NumberFormatOfLocale(c.locale);
         const Reading read = ReadingOf([&] { return NumberFromTextStrict(c.text, format); });
-        EXPECT_EQ(read, c.expected) << c.locale << " \"" << c.text << "\": gave " << Describe(read);
+        EXPECT_EQ(read, c.expected) << "gave " << Describe(read);
         // Money is read by the same rules.
         const auto money = FailureOf([&] { MoneyFromText(c.text, format); });
         EXPECT_EQ(money.has_value(), std::holds_alternative<ConversionFailure::Kind>(c.expected))
-            << c.locale << " \"" << c.text << "\" as an amount";
+            << "as an amount";
     }
 }
 
-// An odometer reading is read as the lenient reader reads it, but only where that takes the
-// whole text: what it would stop at is refused instead of read as another number.
+// An odometer reading is read with blanks anywhere and "." as its only decimal separator, but
+// only where that takes the whole text: what the number would stop at is refused instead of
+// read as another number.
 TEST(NumberFromTextLenientWhole, ReadsAReadingWholeOrRefusesIt) {
     struct Case {
         const char* locale;
@@ -492,27 +473,30 @@ TEST(NumberFromTextLenientWhole, ReadsAReadingWholeOrRefusesIt) {
         {"en_US.UTF-8", "١٢١٥۰",      12150.0}, // Arabic-Indic, the last zero Persian
         {"en_US.UTF-8", "１２１５０",  12150.0},
         {"de_DE.UTF-8", "１２．０００", kMismatch},
+        // Blanks anywhere, as if removed first; "." only; no hexadecimal.
+        {"C",           "12 345",     12345.0},
+        {"C",           " 1 2\t3\n4 ", 1234.0},
+        {"C",           "- 7",        -7.0},
+        {"C",           "+",          kMismatch},
+        {"C",           ".5",         0.5},
+        {"C",           "1 e 3",      1000.0},
+        {"C",           "1e+x",       kMismatch},
+        {"C",           "2E-1",       0.2},
+        {"C",           "2E-1x",      kMismatch},
+        {"C",           "0x1A",       kMismatch},
+        {"C",           "\r5",        kMismatch},
+        {"C",           "-1e400",     -kInf},
+        {"C",           "1e-400",     0.0},
+        {"C",           std::string(1 << 20, '7') + "e-1048570",
+         std::strtod("777777.777777777777777777777777777777", nullptr)},
     };
     // clang-format on
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.text.substr(0, 40) + "\"");
         const NumberFormat format = NumberFormatOfLocale(c.locale);
         const Reading read = ReadingOf([&] { return NumberFromTextLenientWhole(c.text, format); });
-        EXPECT_EQ(read, c.expected) << c.locale << " \"" << c.text << "\": gave " << Describe(read);
-        // What it reads, the lenient reader reads the same.
-        if (const double* value = std::get_if<double>(&read)) {
-            EXPECT_EQ(NumberFromTextLenient(c.text), *value) << c.text;
-        }
+        EXPECT_EQ(read, c.expected) << "gave " << Describe(read);
     }
-}
-
-// A German clerk's half day is half a day, never five.
-TEST(NumberFormatOfLocale, GivesTheStrictReaderItsSeparators) {
-    const NumberFormat german = NumberFormatOfLocale("de_DE.UTF-8");
-    EXPECT_EQ(NumberFromTextStrict("0,5", german), 0.5);
-    EXPECT_EQ(NumberFromTextStrict("1.000,5", german), 1000.5);
-    EXPECT_EQ(FailureOf([&] { NumberFromTextStrict(".5", german); }), kMismatch);
-    const NumberFormat french = NumberFormatOfLocale("fr_FR.UTF-8");
-    EXPECT_EQ(NumberFromTextStrict("1\u202F000,5", french), 1000.5);
 }
 
 } // namespace

@@ -111,9 +111,10 @@ TEST(DigitsOfAnyScript, StrictReaderReadsEveryScriptInEveryLocale) {
         for (const Script& script : kScripts) {
             for (const Case& c : cases) {
                 const std::string text = Typed(c.pattern, script, locale.format);
+                SCOPED_TRACE(std::string(locale.name) + ", " + script.name + ", " + c.name + " \"" +
+                             text + "\"");
                 const Reading read = StrictReading(text, locale.format);
-                EXPECT_EQ(read, c.expected) << locale.name << ", " << script.name << ", " << c.name
-                                            << " \"" << text << "\": gave " << Describe(read);
+                EXPECT_EQ(read, c.expected) << "gave " << Describe(read);
             }
         }
     }
@@ -141,98 +142,105 @@ TEST(DigitsOfAnyScript, MoneyReaderReadsEveryScriptInEveryLocale) {
         for (const Script& script : kScripts) {
             for (const Case& c : cases) {
                 const std::string text = Typed(c.pattern, script, locale.format);
-                EXPECT_EQ(MoneyReadingOf(text, locale.format), c.expected)
-                    << locale.name << ", " << script.name << ", " << c.name << " \"" << text
-                    << "\"";
+                SCOPED_TRACE(std::string(locale.name) + ", " + script.name + ", " + c.name + " \"" +
+                             text + "\"");
+                EXPECT_EQ(MoneyReadingOf(text, locale.format), c.expected);
             }
         }
     }
 }
 
-TEST(DigitsOfAnyScript, LenientReaderReadsEveryScript) {
+TEST(DigitsOfAnyScript, OdometerReaderReadsEveryScript) {
     struct Case {
         const char* name;
         std::string pattern; // "." stays the decimal separator, "," stays a comma
-        double expected;
+        Reading expected;
     };
     const Case cases[] = {
-        {"reading", "12000", 12000},
-        {"blank inside", "12 150", 12150},
-        {"blanks of every kind", " 1 2\t3\n4 ", 1234},
-        {"comma ends", "1,234", 1},
-        {"second point ends", "3.5.6", 3.5},
-        {"blank after sign", "- 7", -7},
-        {"spaced exponent", "1 e 3", 1000},
-        {"exponent without digits", "1e", 1},
-        {"exponent then letters", "2E-1x", 0.2},
+        {"reading", "12000", 12000.0},
+        {"blank inside", "12 150", 12150.0},
+        {"blanks of every kind", " 1 2\t3\n4 ", 1234.0},
+        {"comma ends", "1,234", kMismatch},
+        {"second point ends", "3.5.6", kMismatch},
+        {"blank after sign", "- 7", -7.0},
+        {"spaced exponent", "1 e 3", 1000.0},
+        {"exponent without digits", "1e", kMismatch},
+        {"exponent", "2E-1", 0.2},
+        {"exponent then letters", "2E-1x", kMismatch},
         {"huge exponent", "1e400", kInf},
-        {"beyond 15 digits", "1" + std::string(30, '0') + "e-30", 1},
+        {"beyond 15 digits", "1" + std::string(30, '0') + "e-30", 1.0},
     };
     for (const Script& script : kScripts) {
         for (const Case& c : cases) {
-            // The lenient reader's separators are fixed: the C locale's pattern is the text.
+            // The reader's separators are fixed: the C locale's pattern is the text.
             const std::string text = Typed(c.pattern, script, kDotComma);
-            EXPECT_EQ(NumberFromTextLenient(text), c.expected)
-                << script.name << ", " << c.name << " \"" << text << "\"";
+            SCOPED_TRACE(std::string(script.name) + ", " + c.name + " \"" + text + "\"");
+            const Reading read =
+                ReadingOf([&] { return NumberFromTextLenientWhole(text, kDotComma); });
+            EXPECT_EQ(read, c.expected) << "gave " << Describe(read);
         }
     }
 }
 
-// All digits of one number are of one script: a change of script makes the strict readers'
-// text no number and ends the lenient reader's number, as any other character does.
+// All digits of one number are of one script: a change of script ends the number, as any
+// other character does, and leaves a text that no whole reader takes.
 TEST(DigitsOfAnyScript, OneNumberHoldsOneScript) {
     struct Case {
         const char* name;
         std::string text;
         Reading strict;
-        double lenient;
+        Reading odometer; // as the odometer readings are read
     };
     const Case cases[] = {
-        {"Persian", "۱۲۱۵۰", 12150.0, 12150},
-        {"Arabic-Indic", "١٢٫٥", kMismatch, 12}, // "٫" is a separator only where a locale says so
-        {"Persian then ASCII", "۱۲3", kMismatch, 12},
-        {"ASCII then Persian", "12۳", kMismatch, 12},
+        {"Persian", "۱۲۱۵۰", 12150.0, 12150.0},
+        {"Arabic-Indic", "١٢٫٥", kMismatch,
+         kMismatch}, // "٫" is a separator only where a locale says so
+        {"Persian then ASCII", "۱۲3", kMismatch, kMismatch},
+        {"ASCII then Persian", "12۳", kMismatch, kMismatch},
         // The two look alike, have the same values and keyboards mix them: one set of ten.
-        {"Persian then Arabic-Indic", "۱٢", 12.0, 12},
-        {"Arabic-Indic then Persian", "١٢١٥۰", 12150.0, 12150},
-        {"Persian and Arabic-Indic across a group", "۱,٢٣٤", 1234.0, 1},
-        {"script change after a group", "۱,2٣٤", kMismatch, 1},
-        {"script change after the point", "۱.5", kMismatch, 1},
-        {"ASCII exponent of a Persian number", "۱e3", kMismatch, 1},
-        {"Persian exponent of an ASCII number", "1e۳", kMismatch, 1},
+        {"Persian then Arabic-Indic", "۱٢", 12.0, 12.0},
+        {"Arabic-Indic then Persian", "١٢١٥۰", 12150.0, 12150.0},
+        {"Persian and Arabic-Indic across a group", "۱,٢٣٤", 1234.0, kMismatch},
+        {"script change after a group", "۱,2٣٤", kMismatch, kMismatch},
+        {"script change after the point", "۱.5", kMismatch, kMismatch},
+        {"ASCII exponent of a Persian number", "۱e3", kMismatch, kMismatch},
+        {"Persian exponent of an ASCII number", "1e۳", kMismatch, kMismatch},
         {"Devanagari exponent of a Devanagari number", "१e-२", 0.01, 0.01},
         // Mathematical bold 9 and double-struck 0 stand side by side, in two sets of ten.
-        {"neighbouring sets", "𝟗𝟘", kMismatch, 9},
+        {"neighbouring sets", "𝟗𝟘", kMismatch, kMismatch},
         // A keyboard in full-width mode types the sign, separators and exponent letter
         // full-width too; they count as ASCII beside full-width digits only.
         {"full-width point", "１２．５", 12.5, 12.5},
-        {"full-width minus", "－１", -1.0, -1},
-        {"full-width plus", "＋１", 1.0, 1},
-        {"full-width exponent letter", "１ｅ３", 1000.0, 1000},
+        {"full-width minus", "－１", -1.0, -1.0},
+        {"full-width plus", "＋１", 1.0, 1.0},
+        {"full-width exponent letter", "１ｅ３", 1000.0, 1000.0},
         {"full-width exponent and sign", "１Ｅ－２", 0.01, 0.01},
-        {"full-width point beside ASCII digits", "12．5", kMismatch, 12},
-        {"full-width minus before ASCII digits", "－1", kMismatch, 0},
-        {"full-width point before ASCII digits", "．5", kMismatch, 0},
+        {"full-width point beside ASCII digits", "12．5", kMismatch, kMismatch},
+        {"full-width minus before ASCII digits", "－1", kMismatch, kMismatch},
+        {"full-width point before ASCII digits", "．5", kMismatch, kMismatch},
         {"ASCII point beside full-width digits", "１２.５", 12.5, 12.5},
-        {"minus sign", "\u22127", -7.0, -7},
+        {"minus sign", "\u22127", -7.0, -7.0},
         {"minus sign in the exponent", "1e\u22122", 0.01, 0.01},
-        {"minus sign before Persian digits", "\u2212۷", -7.0, -7},
-        {"superscript is no decimal digit", "²", kMismatch, 0},
-        {"roman numeral is no decimal digit", "Ⅻ", kMismatch, 0},
-        {"half a Persian digit", "\xDB", kMismatch, 0},
-        {"half a Persian digit after one", "۱\xDB", kMismatch, 1},
-        {"half a four-byte digit", "\xF0\x9D\x9F", kMismatch, 0},
-        {"overlong ASCII 1", "\xC0\xB1", kMismatch, 0},
-        {"overlong Persian 1", "\xE0\x9B\xB1", kMismatch, 0},
-        {"continuation byte alone", "\xB1", kMismatch, 0},
+        {"minus sign before Persian digits", "\u2212۷", -7.0, -7.0},
+        {"superscript is no decimal digit", "²", kMismatch, kMismatch},
+        {"roman numeral is no decimal digit", "Ⅻ", kMismatch, kMismatch},
+        {"half a Persian digit", "\xDB", kMismatch, kMismatch},
+        {"half a Persian digit after one", "۱\xDB", kMismatch, kMismatch},
+        {"half a four-byte digit", "\xF0\x9D\x9F", kMismatch, kMismatch},
+        {"overlong ASCII 1", "\xC0\xB1", kMismatch, kMismatch},
+        {"overlong Persian 1", "\xE0\x9B\xB1", kMismatch, kMismatch},
+        {"continuation byte alone", "\xB1", kMismatch, kMismatch},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const Reading read = StrictReading(c.text, kDotComma);
-        EXPECT_EQ(read, c.strict) << c.name << ": gave " << Describe(read);
-        EXPECT_EQ(NumberFromTextLenient(c.text), c.lenient) << c.name;
+        EXPECT_EQ(read, c.strict) << "gave " << Describe(read);
+        const Reading odometer =
+            ReadingOf([&] { return NumberFromTextLenientWhole(c.text, kDotComma); });
+        EXPECT_EQ(odometer, c.odometer) << "gave " << Describe(odometer);
         const MoneyReading money = MoneyReadingOf(c.text, kDotComma);
         if (std::holds_alternative<ConversionFailure::Kind>(c.strict)) {
-            EXPECT_EQ(money, MoneyReading(kMismatch)) << c.name;
+            EXPECT_EQ(money, MoneyReading(kMismatch));
         }
     }
 }

@@ -72,7 +72,8 @@ TEST(CalculateInvoice, ChainsTheFourFiguresThroughTheirTexts) {
          {"97,5", "7", "2,45", "99,95"}},
     };
     for (const InvoiceCase& c : cases) {
-        EXPECT_EQ(CalculateInvoice(c.days, c.start, c.end, c.format), c.expected) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CalculateInvoice(c.days, c.start, c.end, c.format), c.expected);
     }
 }
 
@@ -115,14 +116,15 @@ TEST(CalculateInvoice, FailsAtTheFirstStepThatFailsAndNamesItsFigure) {
     };
     // clang-format on
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         try {
             CalculateInvoice(c.days, c.start, c.end, kDotComma);
-            ADD_FAILURE() << c.name << ": no failure";
+            ADD_FAILURE() << "no failure";
         } catch (const InvoiceFailure& failure) {
-            EXPECT_EQ(failure.kind(), c.kind) << c.name;
-            EXPECT_EQ(failure.step(), Step::Calculate) << c.name;
-            EXPECT_EQ(failure.figure(), c.figure) << c.name;
-            EXPECT_EQ(failure.typedFigure(), c.typedFigure) << c.name;
+            EXPECT_EQ(failure.kind(), c.kind);
+            EXPECT_EQ(failure.step(), Step::Calculate);
+            EXPECT_EQ(failure.figure(), c.figure);
+            EXPECT_EQ(failure.typedFigure(), c.typedFigure);
         }
     }
 }
@@ -176,17 +178,17 @@ TEST(CalculateInvoice, ReadsTheClerksTypingAsMeantInEveryLocale) {
     // clang-format on
     for (const Case& c : cases) {
         const NumberFormat format = NumberFormatOfLocale(c.locale);
-        const std::string row =
-            std::string(c.locale) + " \"" + c.days + "\" \"" + c.start + "\" \"" + c.end + "\"";
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.days + "\" \"" + c.start + "\" \"" + c.end +
+                     "\"");
         try {
             const InvoiceTexts invoice = CalculateInvoice(c.days, c.start, c.end, format);
             EXPECT_EQ(Outcome(invoice), c.expected)
-                << row << " gave " << invoice.dailyCharge << ", " << invoice.totalMileage << ", "
+                << "gave " << invoice.dailyCharge << ", " << invoice.totalMileage << ", "
                 << invoice.mileageCharge << ", " << invoice.totalRentalCharge;
         } catch (const InvoiceFailure& failure) {
-            EXPECT_EQ(Outcome(failure.figure()), c.expected) << row << " was refused";
-            EXPECT_EQ(failure.kind(), kMismatch) << row;
-            EXPECT_EQ(failure.typedFigure(), failure.figure()) << row;
+            EXPECT_EQ(Outcome(failure.figure()), c.expected) << "was refused";
+            EXPECT_EQ(failure.kind(), kMismatch);
+            EXPECT_EQ(failure.typedFigure(), failure.figure());
         }
     }
 }
@@ -220,13 +222,14 @@ TEST(CalculateInvoice, ReadsPastedCellsAsOneFigureEachOrRefusesThem) {
     };
     // clang-format on
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const NumberFormat format = NumberFormatOfLocale(c.locale);
         try {
             const InvoiceTexts invoice = CalculateInvoice(c.days, c.start, c.end, format);
-            EXPECT_EQ(Outcome(invoice), c.expected) << c.name << " gave " << invoice.totalMileage;
+            EXPECT_EQ(Outcome(invoice), c.expected) << "gave " << invoice.totalMileage;
         } catch (const InvoiceFailure& failure) {
-            EXPECT_EQ(Outcome(failure.figure()), c.expected) << c.name << " was refused";
-            EXPECT_EQ(failure.kind(), kMismatch) << c.name;
+            EXPECT_EQ(Outcome(failure.figure()), c.expected) << "was refused";
+            EXPECT_EQ(failure.kind(), kMismatch);
         }
     }
 }
@@ -238,9 +241,9 @@ TEST(FigureOfCell, DropsBlanksAndLineBreaksAtTheEndsOnly) {
         {"1\n2", "1\n2"}, {"\u00A03\u00A0", "\u00A03\u00A0"},
     };
     for (const auto& [text, figure] : cases) {
-        EXPECT_EQ(FigureOfCell(text), figure) << text;
-        EXPECT_EQ(HoldsSeveralCells(text), figure.find_first_of("\t\r\n") != std::string::npos)
-            << text;
+        SCOPED_TRACE(text);
+        EXPECT_EQ(FigureOfCell(text), figure);
+        EXPECT_EQ(HoldsSeveralCells(text), figure.find_first_of("\t\r\n") != std::string::npos);
     }
 }
 
@@ -261,8 +264,8 @@ TEST(TypedFigureOfLargerCharge, IsTheOneBehindTheLargerMagnitude) {
         {"", "1", Figure::OdometerReadings}, // no number is the smaller
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(detail::TypedFigureOfLargerCharge(c.daily, c.mileage, kDotComma), c.expected)
-            << c.daily << " beside " << c.mileage;
+        SCOPED_TRACE(std::string(c.daily) + " beside " + c.mileage);
+        EXPECT_EQ(detail::TypedFigureOfLargerCharge(c.daily, c.mileage, kDotComma), c.expected);
     }
 }
 

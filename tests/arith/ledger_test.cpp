@@ -63,7 +63,8 @@ TEST_F(RentalLedgerTest, WritesTheLineFromTheTextsAsTyped) {
          "Invoice: $ 2 \n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(record(c.customer, c.car, c.total, "0", "0").summaryLine, c.line) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(record(c.customer, c.car, c.total, "0", "0").summaryLine, c.line);
     }
 }
 
@@ -82,13 +83,13 @@ TEST_F(RentalLedgerTest, SaysWhereTheTypedPartsStand) {
         {"multi-byte", "Zoë", "Ü-1"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const LedgerEntry entry = record(c.customer, c.car, "1", "0", "0");
-        EXPECT_EQ(entry.customer, (TextPart{9, c.customer.size()})) << c.name;
-        EXPECT_EQ(entry.car, (TextPart{9 + c.customer.size() + 14, c.car.size()})) << c.name;
+        EXPECT_EQ(entry.customer, (TextPart{9, c.customer.size()}));
+        EXPECT_EQ(entry.car, (TextPart{9 + c.customer.size() + 14, c.car.size()}));
         EXPECT_EQ(entry.summaryLine.substr(entry.customer.offset, entry.customer.length),
-                  c.customer)
-            << c.name;
-        EXPECT_EQ(entry.summaryLine.substr(entry.car.offset, entry.car.length), c.car) << c.name;
+                  c.customer);
+        EXPECT_EQ(entry.summaryLine.substr(entry.car.offset, entry.car.length), c.car);
     }
 }
 
@@ -142,20 +143,28 @@ TEST_F(RentalLedgerTest, FailureChangesNothingAndNamesItsFigure) {
     };
     // clang-format on
     for (const Case& c : cases) {
-        RentalLedger fresh;
-        ledger = fresh;
+        SCOPED_TRACE(c.name);
+        ledger = RentalLedger();
         record("Earlier", "1", c.earlierTotal, c.earlierDaily, c.earlierMileage);
-        const RentalLedger before = ledger;
         try {
             record("Later", "2", c.total, c.daily, c.mileage);
-            ADD_FAILURE() << c.name << ": no failure";
+            ADD_FAILURE() << "no failure";
         } catch (const InvoiceFailure& failure) {
-            EXPECT_EQ(failure.kind(), c.kind) << c.name;
-            EXPECT_EQ(failure.step(), Step::Record) << c.name;
-            EXPECT_EQ(failure.figure(), c.figure) << c.name;
-            EXPECT_EQ(failure.typedFigure(), c.typedFigure) << c.name;
+            EXPECT_EQ(failure.kind(), c.kind);
+            EXPECT_EQ(failure.step(), Step::Record);
+            EXPECT_EQ(failure.figure(), c.figure);
+            EXPECT_EQ(failure.typedFigure(), c.typedFigure);
         }
-        EXPECT_TRUE(ledger == before) << c.name;
+        // The next recording, of nothing, shows the totals as if the failed one never was.
+        RentalLedger withoutFailure;
+        withoutFailure.RecordInvoice("Earlier", "1", c.earlierTotal, c.earlierDaily,
+                                     c.earlierMileage, kDotComma);
+        const LedgerEntry expected =
+            withoutFailure.RecordInvoice("Next", "3", "0", "0", "0", kDotComma);
+        const LedgerEntry next = record("Next", "3", "0", "0", "0");
+        EXPECT_EQ(next.totalDailyRentalIncome, expected.totalDailyRentalIncome);
+        EXPECT_EQ(next.totalMileageIncome, expected.totalMileageIncome);
+        EXPECT_EQ(next.totalRentalIncome, expected.totalRentalIncome);
     }
 }
 
