@@ -17,9 +17,11 @@ namespace {
 
 constexpr qsizetype HugeNameSize = 1'000'000;
 
-/// The bytes the heap has handed out and not taken back, in MB.
+/// The bytes the heap has handed out and not taken back, in MB: from its arenas and, for the
+/// large blocks, mapped on their own.
 double HeapInUseMb() {
-    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
 
 /// The resident and peak memory of this process in MB, from /proc/self/status.
