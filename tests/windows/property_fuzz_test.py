@@ -21,6 +21,9 @@ frame at 10,59, the summary's at 440,173.
   made active), under 100 MB. Among them, the
   desktop settings rewritten 300 times at once, well-formed and malformed in turn: Qt reads
   them again after the counter has checked them, and they must not turn malformed in between.
+- Exit pressed over AT-SPI, as a screen reader presses it, on a counter just started and on
+  the one that ran the cases: the call is answered within 5 s, then the counter ends with
+  status 0.
 - D-Bus: the application interface's methods with wrong signatures, wrong types and huge values
   in the platform data, a huge number of entries; unknown methods, interfaces and paths. Each
   call is answered within 5 s, by a reply or an error, and the counter answers after it.
@@ -1209,6 +1212,36 @@ class Fuzz:
         return self.guarded(label, step) or self.count_failure()
 
 
+def check_exit(checks, reader, label):
+    """Exit pressed over AT-SPI as a screen reader presses it: the call is answered within 5 s,
+    then the counter ends with status 0. AT-SPI gives a counter that registered less than
+    WAIT_SECONDS ago that long to answer; the press gets 5 s however new the counter is."""
+    customer = reader.window(pyatspi.ROLE_FRAME, CUSTOMER)
+    reader.button(customer, "Exit")
+    Atspi.set_timeout(ANSWER_MILLISECONDS, 0)
+    try:
+        reader.press(customer, "Exit")
+        answer = "answered"
+    except GLib.Error as error:
+        answer = f"no answer: {error.message}"
+    finally:
+        Atspi.set_timeout(ANSWER_MILLISECONDS, WAIT_SECONDS * 1000)
+    checks.equal(f"{label}: Exit pressed over AT-SPI is answered", answer, "answered")
+    checks.equal(f"{label}: Exit ends the counter with status 0", reader.wait(), 0)
+
+
+def check_exit_when_fresh(checks, desktop):
+    reader = None
+    try:
+        reader = Started(desktop)
+        check_exit(checks, reader, "a counter just started")
+    except (Failure, subprocess.SubprocessError) as failure:
+        checks.failure(f"a counter just started: {failure}")
+    finally:
+        if reader is not None:
+            reader.end()
+
+
 def main():
     seed = int(os.environ.get("RENTAL_FUZZ_SEED") or random.SystemRandom().randrange(1 << 32))
     print(f"NOTE: seed {seed}; RENTAL_FUZZ_SEED={seed} replays this run's random cases")
@@ -1227,6 +1260,7 @@ def main():
     calls = dbus_cases() + random_dbus_cases(rng)
     print(f"NOTE: {len(start_cases)} starts, {len(live_cases)} cases while running, "
           f"{len(calls)} D-Bus calls")
+    check_exit_when_fresh(checks, desktop)
     started = time.monotonic()
     try:
         going = all(fuzz.start_case(case) for case in start_cases)
@@ -1236,9 +1270,7 @@ def main():
         going = going and all(fuzz.live_case(case) for case in live_cases)
         print(f"NOTE: with the cases while running, {time.monotonic() - started:.1f} s")
         if going and fuzz.session is not None and not fuzz.session.ended():
-            reader = fuzz.session.reader
-            reader.press(reader.window(pyatspi.ROLE_FRAME, CUSTOMER), "Exit")
-            checks.equal("Exit ends the counter with status 0", reader.wait(), 0)
+            check_exit(checks, fuzz.session.reader, "after the cases while running")
     except (Failure, GLib.Error, subprocess.SubprocessError) as failure:
         checks.failure(str(failure))
     finally:

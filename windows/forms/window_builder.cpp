@@ -1,8 +1,10 @@
 #include "windows/forms/window_builder.h"
 
+#include "windows/controls/accessible_factory.h"
 #include "windows/controls/figure_label.h"
 #include "windows/controls/fonts.h"
 #include "windows/controls/print_area.h"
+#include "windows/controls/push_button_accessible.h"
 #include "windows/controls/readable_colour.h"
 #include "windows/controls/text_box.h"
 #include "windows/desktop/fixed_window_position.h"
@@ -55,6 +57,9 @@ QWidget* MakeControl(const ControlRow& row, QWidget& window) {
         return box;
     }
     case ControlKind::Button: {
+        // Every push button of the program, the failure message's too, answers a screen
+        // reader's Press at once.
+        InstallAccessibleInterface<QPushButton, PushButtonAccessible>();
         // "&&" shows a literal '&' instead of making an access key.
         auto* button = new QPushButton(QString::fromUtf8(row.caption).replace('&', "&&"), &window);
         button->setAutoDefault(false);

@@ -301,10 +301,23 @@ x_session_orca_is_on() {
     grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$RENTAL_ORCA_TRANSCRIPT" 2>/dev/null
 }
 
+# Whether processes can be started in a PID namespace of their own, beside this user's others.
+x_session_own_pid_namespace_works() {
+    unshare --user --map-user="$(id -u)" --map-group="$(id -g)" --pid --fork --mount-proc \
+        true 2>/dev/null
+}
+
 # Starts Orca, Debian's screen reader, on the session's accessibility bus with settings of its
 # own and accessibility on for the desktop, speaking into its debug file (harness/orca_run.py),
 # which RENTAL_ORCA_TRANSCRIPT names; waits until it says it is on. HOME and the XDG folders
 # become Orca's for the rest of the test, as they would be the clerk's.
+#
+# Orca 43 refuses to start while any other process of the same user is named "orca" anywhere on
+# the machine (it asks pgrep -u UID -x orca), whatever session that Orca belongs to. So the
+# test's Orca runs in a PID namespace of its own, with the same user and its own /proc, where
+# the only Orca is the test's; the session's buses and X server are reached as before. Where
+# the kernel allows no such namespace, Orca runs as before and the test gives up plainly if
+# another Orca of the user stops it.
 start_orca() {
     local orca_home=$x_session_dir/orca-home
     mkdir -p "$orca_home/.config" "$orca_home/.local/share" "$orca_home/.cache"
@@ -313,12 +326,25 @@ start_orca() {
     export GSETTINGS_BACKEND=keyfile
     gsettings set org.gnome.desktop.interface toolkit-accessibility true
     export RENTAL_ORCA_TRANSCRIPT=$x_session_dir/orca.log
-    /usr/bin/python3 "$x_session_harness/orca_run.py" "$RENTAL_ORCA_TRANSCRIPT" \
-        >"$x_session_dir/orca.out" 2>&1 &
+    local own_processes=()
+    if x_session_own_pid_namespace_works; then
+        # --kill-child: Orca ends with unshare, which stop_x_session ends.
+        own_processes=(unshare --user --map-user="$(id -u)" --map-group="$(id -g)" --pid --fork
+            --mount-proc --kill-child)
+    else
+        echo "NOTE: no PID namespace of its own for Orca here (unshare was refused);" \
+            "another Orca of this user would stop the test's"
+    fi
+    "${own_processes[@]}" /usr/bin/python3 "$x_session_harness/orca_run.py" \
+        "$RENTAL_ORCA_TRANSCRIPT" >"$x_session_dir/orca.out" 2>&1 &
     x_session_orca_pid=$!
     if ! wait_until 60 x_session_orca_is_on; then
         echo "x_session: Orca did not start:" >&2
         cat "$x_session_dir/orca.out" >&2
+        if grep -q "Another screen reader process is already running" "$x_session_dir/orca.out"; then
+            echo "x_session: another Orca of this user runs on the machine, and Orca 43 starts" \
+                "no second one where it can see the first" >&2
+        fi
         return 1
     fi
 }
