@@ -3,9 +3,10 @@
 # root of the release with debootstrap from Debian's archive (minbase, git added), clones the
 # project's committed HEAD into it and runs the command there, as root or as a user with sudo.
 #
-#   in-fresh-debian.sh [--release trixie] [--user] [--reuse] [test|run]
+#   in-fresh-debian.sh [--release trixie] [--user] [--reuse] [test|run|deps]
 #
 #   test     ./scripts/install-deps.sh && make test (the default);
+#   deps     ./scripts/install-deps.sh alone (then test --reuse runs the rest);
 #   run      the run command's build: ./scripts/install-deps.sh run, then the program preset
 #            configured and built (starting the program needs a desktop, which a root has not);
 #   --user   as the user "clerk", who has sudo, instead of root;
@@ -31,9 +32,9 @@ while [ $# -gt 0 ]; do
         ;;
     --user) as_user=true ;;
     --reuse) reuse=true ;;
-    test | run) command=$1 ;;
+    test | run | deps) command=$1 ;;
     *)
-        echo "usage: $0 [--release NAME] [--user] [--reuse] [test|run]" >&2
+        echo "usage: $0 [--release NAME] [--user] [--reuse] [test|run|deps]" >&2
         exit 2
         ;;
     esac
@@ -140,6 +141,7 @@ echo "== $(git -C "$project" log -1 --format='%h %s') in $release as $user"
 case "$command" in
 test) readme='./scripts/install-deps.sh && make test' ;;
 run) readme='./scripts/install-deps.sh run && cmake --preset program && cmake --build --preset program' ;;
+deps) readme='./scripts/install-deps.sh' ;;
 esac
 status=0
 in_root "$user" "cd ~/rental-counter && $readme" || status=$?
