@@ -17,6 +17,8 @@
 #include <limits>
 #include <tuple>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Where the real summary window puts picSummary, and its size, in the program's font.
@@ -262,7 +264,7 @@ private slots:
         PrintAreaFixture fixture;
         PrintArea* area = fixture.area;
         area->Print("Customer Ann rented car # 7.  Total Invoice: $ 169.5 \n");
-        area->Print(u"Customer \u202EBob rented car # 12.  Total Invoice: $ 78 \n"_qs);
+        area->Print(u"Customer \u202EBob rented car # 12.  Total Invoice: $ 78 \n"_s);
         area->Print("Customer Cy rented car # 5.  Total Invoice: $ 39 \n");
         QGuiApplication::clipboard()->setText("before");
         fixture.window.activateWindow();
@@ -399,18 +401,18 @@ private slots:
         QTest::addColumn<QString>("seenCar");
         QTest::addColumn<bool>("spoofsInline");
         // clang-format off
-        QTest::newRow("override left open after the car")   << "Ann"             << u"7\u202E"_qs     << "Ann" << "7"  << true;
-        QTest::newRow("override left open after the name")  << u"Ann\u202E"_qs   << "7"               << "Ann" << "7"  << true;
-        QTest::newRow("overrides in name and car")          << u"Ann\u202E"_qs   << u"7\u202E"_qs     << "Ann" << "7"  << true;
-        QTest::newRow("embedding left open")                << u"Ann\u202B"_qs   << "7"               << "Ann" << "7"  << true;
-        QTest::newRow("right-to-left isolate left open")    << u"Ann\u2067"_qs   << "7"               << "Ann" << "7"  << true;
-        QTest::newRow("override inside an open isolate")    << u"Ann\u2067\u202E"_qs << "7"          << "Ann" << "7"  << true;
-        QTest::newRow("stray isolate end, then override")   << u"Ann\u2069\u202E"_qs << "7"          << "Ann" << "7"  << true;
-        QTest::newRow("stray embedding end, then override") << u"Ann\u202C\u202E"_qs << "7"          << "Ann" << "7"  << true;
-        QTest::newRow("paragraph separator, then override") << u"Ann\u2029\u202E"_qs << "7"       << "Ann " << "7" << true;
-        QTest::newRow("override reverses only the car")     << "Ann"             << u"\u202E12"_qs    << "Ann" << "21" << true;
-        QTest::newRow("closed embedding changes nothing")   << u"Ann\u202B\u202C"_qs << "7"          << "Ann" << "7"  << false;
-        QTest::newRow("Hebrew name, override after car")    << u"\u05D3\u05D5\u05D3"_qs << u"7\u202E"_qs << u"\u05D3\u05D5\u05D3"_qs << "7" << true;
+        QTest::newRow("override left open after the car")   << "Ann"             << u"7\u202E"_s     << "Ann" << "7"  << true;
+        QTest::newRow("override left open after the name")  << u"Ann\u202E"_s   << "7"               << "Ann" << "7"  << true;
+        QTest::newRow("overrides in name and car")          << u"Ann\u202E"_s   << u"7\u202E"_s     << "Ann" << "7"  << true;
+        QTest::newRow("embedding left open")                << u"Ann\u202B"_s   << "7"               << "Ann" << "7"  << true;
+        QTest::newRow("right-to-left isolate left open")    << u"Ann\u2067"_s   << "7"               << "Ann" << "7"  << true;
+        QTest::newRow("override inside an open isolate")    << u"Ann\u2067\u202E"_s << "7"          << "Ann" << "7"  << true;
+        QTest::newRow("stray isolate end, then override")   << u"Ann\u2069\u202E"_s << "7"          << "Ann" << "7"  << true;
+        QTest::newRow("stray embedding end, then override") << u"Ann\u202C\u202E"_s << "7"          << "Ann" << "7"  << true;
+        QTest::newRow("paragraph separator, then override") << u"Ann\u2029\u202E"_s << "7"       << "Ann " << "7" << true;
+        QTest::newRow("override reverses only the car")     << "Ann"             << u"\u202E12"_s    << "Ann" << "21" << true;
+        QTest::newRow("closed embedding changes nothing")   << u"Ann\u202B\u202C"_s << "7"          << "Ann" << "7"  << false;
+        QTest::newRow("Hebrew name, override after car")    << u"\u05D3\u05D5\u05D3"_s << u"7\u202E"_s << u"\u05D3\u05D5\u05D3"_s << "7" << true;
         // clang-format on
     }
     void typedPartsCannotReorderTheLine() {
@@ -434,7 +436,7 @@ private slots:
         QTest::addColumn<QString>("car");
         QTest::addColumn<QString>("seenName");
         QTest::addColumn<QString>("seenCar");
-        QTest::newRow("override after the car") << "Ann" << u"7\u202E"_qs << "Ann"
+        QTest::newRow("override after the car") << "Ann" << u"7\u202E"_s << "Ann"
                                                 << "7";
         QTest::newRow("lone surrogate, then override")
             << QStringLiteral("Ann") + QChar(0xD800) + QChar(0x202E) << "7"
@@ -463,12 +465,12 @@ private slots:
         QTest::addColumn<QString>("car");
         // clang-format off
         QTest::newRow("Latin")                      << "Ann-Marie O'Neil"                  << "7";
-        QTest::newRow("Hebrew")                     << u"\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF"_qs << "12";
-        QTest::newRow("Arabic")                     << u"\u0645\u062D\u0645\u062F \u0639\u0644\u064A"_qs << "7";
-        QTest::newRow("Hebrew with digits")         << u"\u05D3\u05D5\u05D3 2"_qs        << "7";
-        QTest::newRow("Hebrew, then Latin")         << u"\u05D3\u05D5\u05D3 Ann"_qs      << "7";
-        QTest::newRow("Hebrew car with digits")     << "Ann"                               << u"\u05D012"_qs;
-        QTest::newRow("Arabic-Indic car digits")    << u"\u0645\u062D\u0645\u062F"_qs  << u"\u0667\u0668"_qs;
+        QTest::newRow("Hebrew")                     << u"\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF"_s << "12";
+        QTest::newRow("Arabic")                     << u"\u0645\u062D\u0645\u062F \u0639\u0644\u064A"_s << "7";
+        QTest::newRow("Hebrew with digits")         << u"\u05D3\u05D5\u05D3 2"_s        << "7";
+        QTest::newRow("Hebrew, then Latin")         << u"\u05D3\u05D5\u05D3 Ann"_s      << "7";
+        QTest::newRow("Hebrew car with digits")     << "Ann"                               << u"\u05D012"_s;
+        QTest::newRow("Arabic-Indic car digits")    << u"\u0645\u062D\u0645\u062F"_s  << u"\u0667\u0668"_s;
         QTest::newRow("empty name and car")         << ""                                  << "";
         // clang-format on
     }
@@ -501,7 +503,7 @@ private slots:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<bool>("rightToLeft");
         QTest::newRow("Latin") << "Ann Example " << false;
-        QTest::newRow("Hebrew") << u"\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF "_qs << true;
+        QTest::newRow("Hebrew") << u"\u05D3\u05D5\u05D3 \u05DB\u05D4\u05DF "_s << true;
     }
     void hugeNameDrawsWhatTheAreaShows() {
         QFETCH(QString, unit);
