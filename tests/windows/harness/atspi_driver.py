@@ -43,10 +43,18 @@ def wait_for(what, probe, seconds=WAIT_SECONDS):
         time.sleep(0.02)
 
 
-def x_windows(title):
-    """The X window ids of the visible windows with exactly this title."""
+# The counter's windows' WM_CLASS instance. A window is the counter's by it as well as by its
+# title: a window manager's frame may carry the title too (Mutter 48's frames client,
+# mutter-x11-frames, repeats the client's title on its frame windows under its own class).
+COUNTER_INSTANCE = "rental-counter"
+
+
+def x_windows(title, instance=COUNTER_INSTANCE):
+    """The X window ids of the visible windows with exactly this title and WM_CLASS instance
+    (the counter's unless given: another program's is the name it was started with)."""
     found = subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+        ["xdotool", "search", "--all", "--onlyvisible", "--classname", f"^{instance}$",
+         "--name", f"^{title}$"],
         capture_output=True, text=True, timeout=WAIT_SECONDS,
     )
     return found.stdout.split()
@@ -82,7 +90,7 @@ class Heard:
 
     def __init__(self, event):
         self.type = event.type
-        self.role = event.source.getRoleName()
+        self.role = event.source.getRole()  # the role itself: its name differs by AT-SPI release
         self.name = event.source.name
         self.description = event.source.description
         self.detail1 = event.detail1
@@ -268,8 +276,8 @@ class Program:
         ]
 
     def focused(self, since):
-        """The role and name of the control that last took the focus since the mark, or None
-        when nothing took it since."""
+        """The role (pyatspi.ROLE_...) and name of the control that last took the focus since
+        the mark, or None when nothing took it since."""
         for heard in reversed(self.heard[since:]):
             if heard.type == "object:state-changed:focused" and heard.detail1 == 1:
                 return (heard.role, heard.name)
