@@ -20,6 +20,12 @@ import subprocess
 import sys
 import time
 
+import gi
+import pyatspi
+from pyatspi import Atspi
+
+gi.require_version("Atk", "1.0")
+from gi.repository import Atk  # noqa: E402
 from atspi_driver import Failure, active_x_window, start_program, wait_for, x_windows
 from checks import WAIT_SECONDS, Checks
 from expected import (
@@ -158,17 +164,26 @@ BACK = key("shift+Tab")
 SPACE = key("space")
 
 
-# What Orca says of a control or window as it comes into focus: its name and its role.
+# What Orca says of a control or window as it comes into focus: its name and its role, the
+# role in the words Orca takes from the accessibility libraries: Orca 46 and later AT-SPI's
+# localized name of the role (AT-SPI 2.56 says "button"), Orca 43 ATK's name of the same role
+# ("push button").
+def role_words(role):
+    if hasattr(Atspi, "role_get_localized_name"):
+        return Atspi.role_get_localized_name(role)
+    return Atk.role_get_localized_name(Atk.role_for_name(Atspi.role_get_name(role)))
+
+
 def text(caption):
-    return f"{caption} text"
+    return f"{caption} {role_words(pyatspi.ROLE_TEXT)}"
 
 
 def button(caption):
-    return f"{caption} push button"
+    return f"{caption} {role_words(pyatspi.ROLE_PUSH_BUTTON)}"
 
 
 def frame(title):
-    return f"{title} frame"
+    return f"{title} {role_words(pyatspi.ROLE_FRAME)}"
 
 
 def selected(value):
@@ -178,7 +193,7 @@ def selected(value):
 TAB_STOPS = [text(caption) for caption in FIELDS] + [button(caption) for caption in BUTTONS]
 CUSTOMER_ACTIVE = [frame(CUSTOMER), text(FIELDS[0])]
 # The summary as it comes forward at Clear, its print area focused.
-SUMMARY_ACTIVE = [frame(SUMMARY), f"{PRINT_AREA} label"]
+SUMMARY_ACTIVE = [frame(SUMMARY), f"{PRINT_AREA} {role_words(pyatspi.ROLE_LABEL)}"]
 
 
 def type_rental(rental):
