@@ -125,6 +125,7 @@ class Program:
         "object:property-change:accessible-description",
         "object:text-changed:insert",
         "object:state-changed:focused",
+        "object:announcement",
     )
 
     def __init__(self, environment=None):
@@ -266,13 +267,15 @@ class Program:
         ]
 
     def announcements(self, name, since=0):
-        """The messages announced for screen readers to speak, in order, by the named control
-        (description changes that carry the message itself)."""
+        """The messages announced for screen readers to speak, in order, by the named control:
+        AT-SPI announcements (Qt 6.8 and later), or description changes that carry the message
+        itself (Qt 6.4)."""
         return [
             heard.text.rstrip(".")
             for heard in self.heard[since:]
-            if heard.type.endswith("accessible-description") and heard.name == name
-            and heard.text
+            if (heard.type == "object:announcement"
+                or heard.type.endswith("accessible-description"))
+            and heard.name == name and heard.text
         ]
 
     def focused(self, since):
