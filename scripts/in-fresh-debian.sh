@@ -131,8 +131,10 @@ fi
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount_all
 
-# A clean clone of the committed HEAD, none of the host's build folders.
+# A clean clone of the committed HEAD, none of the host's build folders (the checkout may
+# belong to another user than root).
 rm -rf --one-file-system "${root:?}$home/rental-counter"
+git() { command git -c safe.directory="$project" -c safe.directory="$project/.git" "$@"; }
 git clone --quiet --no-hardlinks "$project" "$root$home/rental-counter"
 git -C "$root$home/rental-counter" checkout --quiet --detach "$(git -C "$project" rev-parse HEAD)"
 chroot "$root" chown -R "$user:" "$home/rental-counter"

@@ -16,12 +16,12 @@ import sys
 
 import pyatspi
 from atspi_driver import (
-    COUNTER_INSTANCE,
     relation_targets,
     run_drive,
     selected,
     text_of,
     wait_for,
+    x_windows,
 )
 from checks import WAIT_SECONDS
 from expected import (
@@ -204,8 +204,7 @@ def check_clear(reader, checks, customer):
     # would), the clerk starts the next rental with its name.
     mark = reader.mark()
     subprocess.run(
-        ["xdotool", "search", "--all", "--onlyvisible", "--classname", f"^{COUNTER_INSTANCE}$",
-         "--name", f"^{CUSTOMER}$", "windowactivate", "--sync"],
+        ["xdotool", "windowactivate", "--sync", x_windows(CUSTOMER)[0]],
         check=True,
         timeout=WAIT_SECONDS,
     )

@@ -52,12 +52,14 @@ COUNTER_INSTANCE = "rental-counter"
 def x_windows(title, instance=COUNTER_INSTANCE):
     """The X window ids of the visible windows with exactly this title and WM_CLASS instance
     (the counter's unless given: another program's is the name it was started with)."""
-    found = subprocess.run(
-        ["xdotool", "search", "--all", "--onlyvisible", "--classname", f"^{instance}$",
-         "--name", f"^{title}$"],
-        capture_output=True, text=True, timeout=WAIT_SECONDS,
-    )
-    return found.stdout.split()
+    def search(*arguments):
+        found = subprocess.run(["xdotool", "search", *arguments],
+                               capture_output=True, text=True, timeout=WAIT_SECONDS)
+        return found.stdout.split()
+
+    of_instance = set(search("--classname", f"^{instance}$"))
+    return [window for window in search("--onlyvisible", "--name", f"^{title}$")
+            if window in of_instance]
 
 
 def active_x_window():

@@ -12,8 +12,12 @@ counter_instance=rental-counter
 # Prints the ids of the visible windows with exactly this title and WM_CLASS instance (the
 # counter's unless given), one per line.
 windows_titled() { # title, [instance]
-    xdotool search --all --onlyvisible --classname "^${2:-$counter_instance}\$" \
-        --name "^${1}\$" 2>/dev/null
+    local window of_instance
+    of_instance=" $(xdotool search --classname "^${2:-$counter_instance}\$" 2>/dev/null | tr '\n' ' ') "
+    for window in $(xdotool search --onlyvisible --name "^${1}\$" 2>/dev/null); do
+        [[ "$of_instance" == *" $window "* ]] && echo "$window"
+    done
+    return 0
 }
 
 # Prints the id of such a window, waiting up to 20 seconds; non-zero when there is none.
