@@ -145,7 +145,10 @@ test) readme='./scripts/install-deps.sh && make test' ;;
 run) readme='./scripts/install-deps.sh run && cmake --preset program && cmake --build --preset program' ;;
 deps) readme='./scripts/install-deps.sh' ;;
 esac
+# In the background, so that a signal to the script is handled at once, not once the command
+# has ended.
+in_root "$user" "cd ~/rental-counter && $readme" &
 status=0
-in_root "$user" "cd ~/rental-counter && $readme" || status=$?
+wait $! || status=$?
 echo "== $release: '$readme' as $user ended with status $status after $((SECONDS - started)) s"
 exit "$status"
