@@ -40,7 +40,7 @@ from expected import (
     SUMMARY,
 )
 
-UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
+UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*\{", re.DOTALL)
 
 
 def normal(text):
@@ -64,11 +64,19 @@ class Transcript:
         if more:
             self.last_growth = time.monotonic()
         self.pending += more
-        *lines, self.pending = self.pending.split("\n")
-        for line in lines:
-            found = UTTERANCE.search(line)
-            if found:
-                self.said.append(normal(found.group(1)))
+        # An utterance may hold line breaks (a label's lines): it ends at its closing quote
+        # before the brace, perhaps some lines on.
+        while True:
+            start = self.pending.find("SPEECH OUTPUT: '")
+            if start < 0:
+                self.pending = self.pending[self.pending.rfind("\n") + 1:]
+                return
+            found = UTTERANCE.search(self.pending, start)
+            if not found:
+                self.pending = self.pending[start:]
+                return
+            self.said.append(normal(found.group(1)))
+            self.pending = self.pending[found.end():]
 
     def mark(self):
         self.update()
@@ -192,8 +200,19 @@ def selected(value):
 
 TAB_STOPS = [text(caption) for caption in FIELDS] + [button(caption) for caption in BUTTONS]
 CUSTOMER_ACTIVE = [frame(CUSTOMER), text(FIELDS[0])]
-# The summary as it comes forward at Clear, its print area focused.
-SUMMARY_ACTIVE = [frame(SUMMARY), f"{PRINT_AREA} {role_words(pyatspi.ROLE_LABEL)}"]
+def orca_major_version():
+    from orca import orca_platform
+
+    return int(orca_platform.version.split(".")[0])
+
+
+def summary_active(printed):
+    """The summary as it comes forward at Clear, its print area (printed: its text) focused.
+    Orca 43 speaks a focused label by its name and role; later Orcas (48) by the text it
+    shows, without the role."""
+    if orca_major_version() <= 43:
+        return [frame(SUMMARY), f"{PRINT_AREA} {role_words(pyatspi.ROLE_LABEL)}"]
+    return [frame(SUMMARY), printed]
 
 
 def type_rental(rental):
@@ -245,12 +264,14 @@ def blind_clerk(walk, ann=ANN, bob=BOB):
               say=[ann.calculated()])
 
     # Clear: the summary comes forward and its new line and totals are heard.
-    walk.step("Clear", [TAB, SPACE], in_order=SUMMARY_ACTIVE, say=[ann.recorded()])
+    walk.step("Clear", [TAB, SPACE], in_order=summary_active(ann.printed()),
+              say=[ann.recorded()])
 
     # Back to the customer window for the next rental, recorded too.
     walk.step("back to the customer window", [key("alt+Tab")], in_order=CUSTOMER_ACTIVE)
     walk.step("Bob's rental, Calculate", type_rental(bob) + [SPACE], say=[bob.calculated()])
-    walk.step("Clear", [TAB, SPACE], in_order=SUMMARY_ACTIVE, say=[bob.recorded()])
+    walk.step("Clear", [TAB, SPACE], in_order=summary_active(ann.printed() + bob.printed()),
+              say=[bob.recorded()])
 
     # Back in the customer window, to Exit.
     walk.step("back to the customer window", [key("alt+Tab")], in_order=CUSTOMER_ACTIVE)
