@@ -1,5 +1,6 @@
 #include "formats.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -296,29 +297,48 @@ TEST(TextFromMoney, WritesDigitsWithoutTrailingZeros) {
     }
 }
 
+// The sizes of the first four digit groups left of the decimal separator, as a format's
+// grouping lays them out (its last size repeats; a 0 at the end leaves the rest ungrouped):
+// {3} and {3, 3} both group in threes.
+std::vector<unsigned> FirstFourGroups(const std::vector<unsigned>& groupSizes) {
+    std::vector<unsigned> groups;
+    for (std::size_t i = 0; groups.size() < 4 && !groupSizes.empty(); ++i) {
+        const unsigned size = groupSizes[std::min(i, groupSizes.size() - 1)];
+        if (size == 0) {
+            break;
+        }
+        groups.push_back(size);
+    }
+    return groups;
+}
+
 // The separators of real locales, as glibc defines them (scripts/install-deps.sh generates
-// the locales this needs).
+// the locales this needs), and the groups they lay out: glibc releases spell the same
+// grouping differently (en_US "3;3" in Debian 12's, "3" in Debian 13's).
 TEST(NumberFormatOfLocale, ReadsTheLocalesSeparators) {
     struct Case {
         const char* locale;
-        NumberFormat expected;
+        const char* decimal;
+        const char* group;
+        std::vector<unsigned> groups;
     };
+    const std::vector<unsigned> threes = {3, 3, 3, 3};
     const Case cases[] = {
-        {"C", {".", ",", {3}}}, // groups nothing: "," in threes goes with "."
-        {"C.UTF-8", {".", ",", {3}}},
-        {"en_US.UTF-8", {".", ",", {3, 3}}},
-        {"de_DE.UTF-8", {",", ".", {3, 3}}},
-        {"fr_FR.UTF-8", {",", "\u202F", {3}}},
-        {"de_CH.UTF-8", {".", "\u2019", {3, 3}}},
-        {"en_IN.UTF-8", {".", ",", {3, 2}}},
-        {"xx_NOWHERE.UTF-8", {".", ",", {3}}}, // unknown: the C locale's
+        {"C", ".", ",", threes}, // groups nothing: "," in threes goes with "."
+        {"C.UTF-8", ".", ",", threes},
+        {"en_US.UTF-8", ".", ",", threes},
+        {"de_DE.UTF-8", ",", ".", threes},
+        {"fr_FR.UTF-8", ",", "\u202F", threes},
+        {"de_CH.UTF-8", ".", "\u2019", threes},
+        {"en_IN.UTF-8", ".", ",", {3, 2, 2, 2}},
+        {"xx_NOWHERE.UTF-8", ".", ",", threes}, // unknown: the C locale's
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         const NumberFormat format = NumberFormatOfLocale(c.locale);
-        EXPECT_EQ(format.decimalSeparator, c.expected.decimalSeparator);
-        EXPECT_EQ(format.groupSeparator, c.expected.groupSeparator);
-        EXPECT_EQ(format.groupSizes, c.expected.groupSizes);
+        EXPECT_EQ(format.decimalSeparator, c.decimal);
+        EXPECT_EQ(format.groupSeparator, c.group);
+        EXPECT_EQ(FirstFourGroups(format.groupSizes), c.groups);
     }
 }
 

@@ -157,7 +157,7 @@ use_other_program() {
     if [ -z "$other_pid" ]; then
         xmessage -name other-program "another program" 2>/dev/null &
         other_pid=$!
-        other=$(wait_for_window other-program) || {
+        other=$(wait_for_window other-program other-program) || {
             fail "another program's window did not open"
             return 1
         }

@@ -16,6 +16,22 @@ verdict_of() {
     local output
     output=$("$@" 2>&1) && echo ok || echo "${output:-status $?}"
 }
+# appstreamcli's verdict on a metainfo (validate) or an installed tree (validate-tree),
+# strict: any issue above pedantic fails. AppStream before 1.0 (Debian 12's 0.16) does not know
+# the <developer> element that 1.0 asks for in place of <developer_name>, and reports it as an
+# unknown tag: there, and only there, that one report is let through.
+appstream_verdict() {
+    local output version
+    output=$(appstreamcli "$@" --no-net --strict 2>&1) && echo ok && return
+    version=$(appstreamcli --version | sed -n 's/^AppStream version: \([0-9.]*\)$/\1/p')
+    if [ -n "$version" ] && dpkg --compare-versions "$version" lt 1.0 &&
+        grep -qE '^I: .*: unknown-tag developer$' <<<"$output" &&
+        ! grep -E '^[EWI]: ' <<<"$output" | grep -qvE '^I: .*: unknown-tag developer$'; then
+        echo ok
+        return
+    fi
+    echo "${output:-status $?}"
+}
 
 prefix=$(mktemp -d)
 on_exit 'rm -rf "$prefix"'
@@ -25,9 +41,9 @@ desktop=$prefix/usr/share/applications/$id.desktop
 metainfo=$prefix/usr/share/metainfo/$id.metainfo.xml
 check "desktop-file-validate accepts $id.desktop" "$(verdict_of desktop-file-validate "$desktop")" ok
 check "appstreamcli validate accepts the metainfo" \
-    "$(verdict_of appstreamcli validate --no-net --strict "$metainfo")" ok
+    "$(appstream_verdict validate "$metainfo")" ok
 check "appstreamcli validate-tree accepts the installed tree" \
-    "$(verdict_of appstreamcli validate-tree --no-net --strict "$prefix")" ok
+    "$(appstream_verdict validate-tree "$prefix")" ok
 
 # Exactly these files, no more.
 expected=(
@@ -59,6 +75,11 @@ check "the D-Bus service file's program" "$(sed -n 's/^Exec=//p' "$service")" "/
 check "the metainfo's id" "$(grep -c "<id>$id</id>" "$metainfo")" 1
 check "the metainfo launches the desktop file" \
     "$(grep -c "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo")" 1
+check "the metainfo names its developer, by the application ID's first part" \
+    "$(python3 -c 'import sys, xml.etree.ElementTree as tree
+developer = tree.parse(sys.argv[1]).getroot().find("developer")
+print("none" if developer is None else f"{developer.get(\"id\")}: {developer.findtext(\"name\")}")' \
+        "$metainfo")" "${id%.*}: The rental-counter developers"
 check "the metainfo provides the program" "$(grep -c "<binary>$executable</binary>" "$metainfo")" 1
 check "the metainfo has a release $version" "$(grep -c "<release version=\"$version\"" "$metainfo")" 1
 for size in "${icon_sizes[@]}"; do

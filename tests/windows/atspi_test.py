@@ -21,6 +21,7 @@ from atspi_driver import (
     selected,
     text_of,
     wait_for,
+    x_windows,
 )
 from checks import WAIT_SECONDS
 from expected import (
@@ -47,16 +48,16 @@ FIGURES += [(window, caption, None, total) for (window, caption), total in zip(T
 # fmt: off
 FAILURES = [
     ("days rented not a number",
-     {"Days rented": "x"}, "Calculate", DAYS_NOT_A_NUMBER, ("text", "Days rented")),
+     {"Days rented": "x"}, "Calculate", DAYS_NOT_A_NUMBER, (pyatspi.ROLE_TEXT, "Days rented")),
     ("a reading too large",
      {"Days rented": "3", "Odometer ending reading": "1e400"}, "Calculate",
-     reading_too_large("ending", "1e400"), ("text", "Odometer ending reading")),
+     reading_too_large("ending", "1e400"), (pyatspi.ROLE_TEXT, "Odometer ending reading")),
     ("readings beyond the exact whole numbers",
      {"Odometer beginning reading": "123456789012345678",
       "Odometer ending reading": "123456789012345978"}, "Calculate",
-     reading_too_large("beginning", "123456789012345678"), ("text", "Odometer beginning reading")),
+     reading_too_large("beginning", "123456789012345678"), (pyatspi.ROLE_TEXT, "Odometer beginning reading")),
     ("no calculated invoice yet",
-     {}, "Clear", NOTHING_CALCULATED, ("push button", "Calculate")),
+     {}, "Clear", NOTHING_CALCULATED, (pyatspi.ROLE_PUSH_BUTTON, "Calculate")),
 ]
 # fmt: on
 
@@ -69,7 +70,7 @@ def check_figure_labels(reader, checks, title, stage):
         expected = after_calculate if stage == "Calculate" else after_clear
         figure = reader.figure(window, caption)
         checks.eventually(f"{caption}: reading after {stage}", lambda: figure.name, expected)
-        checks.equal(f"{caption}: role", figure.getRoleName(), "label")
+        checks.equal(f"{caption}: role", figure.getRole(), pyatspi.ROLE_LABEL)
         checks.equal(
             f"{caption}: labelled by its caption",
             relation_targets(figure, pyatspi.RELATION_LABELLED_BY),
@@ -100,8 +101,8 @@ def customer_figures(reader):
 
 
 def check_start(reader, checks, customer):
-    checks.equal("customer window role", customer.getRoleName(), "frame")
-    checks.eventually("focus at start", lambda: reader.focused(since=0), ("text", FIELDS[0]))
+    checks.equal("customer window role", customer.getRole(), pyatspi.ROLE_FRAME)
+    checks.eventually("focus at start", lambda: reader.focused(since=0), (pyatspi.ROLE_TEXT, FIELDS[0]))
     for caption in FIELDS:
         checks.equal(
             f"field {caption} labelled by its caption",
@@ -149,7 +150,7 @@ def check_failure(reader, checks, customer, failure):
     reader.press(customer, button)
     close_alert(reader, checks, message)
     checks.eventually(f"{case}: focus after the alert", lambda: reader.focused(mark), focus)
-    if focus[0] == "text":
+    if focus[0] == pyatspi.ROLE_TEXT:
         field = reader.field(focus[1])
         checks.equal(f"{case}: the text is selected", selected(field), (0, len(text_of(field))))
     checks.equal(f"{case}: the figures are kept", customer_figures(reader), figures_before)
@@ -167,7 +168,7 @@ def check_clear(reader, checks, customer):
     reader.press(customer, "Clear")
 
     summary = reader.window(pyatspi.ROLE_FRAME, SUMMARY)
-    checks.equal("summary window role", summary.getRoleName(), "frame")
+    checks.equal("summary window role", summary.getRole(), pyatspi.ROLE_FRAME)
     checks.eventually(
         "the summary is the active window after Clear",
         lambda: summary.getState().contains(pyatspi.STATE_ACTIVE),
@@ -203,8 +204,7 @@ def check_clear(reader, checks, customer):
     # would), the clerk starts the next rental with its name.
     mark = reader.mark()
     subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--name", f"^{CUSTOMER}$"]
-        + ["windowactivate", "--sync"],
+        ["xdotool", "windowactivate", "--sync", x_windows(CUSTOMER)[0]],
         check=True,
         timeout=WAIT_SECONDS,
     )
@@ -216,7 +216,7 @@ def check_clear(reader, checks, customer):
     checks.eventually(
         "focus when the clerk comes back after Clear",
         lambda: reader.focused(mark),
-        ("text", FIELDS[0]),
+        (pyatspi.ROLE_TEXT, FIELDS[0]),
     )
 
 

@@ -131,7 +131,7 @@ def walk(reader, checks):
                           and o.name == message) is not None, True)
     reader.press(alert, "OK")
     checks.eventually("two cells pasted as a reading: the focus back in it",
-                      lambda: reader.focused(mark), ("text", "Odometer ending reading"))
+                      lambda: reader.focused(mark), (pyatspi.ROLE_TEXT, "Odometer ending reading"))
     reader.press(customer, "Exit")
     checks.equal("Exit ends the program", reader.wait(), 0)
 

@@ -20,6 +20,12 @@ import subprocess
 import sys
 import time
 
+import gi
+import pyatspi
+from pyatspi import Atspi
+
+gi.require_version("Atk", "1.0")
+from gi.repository import Atk  # noqa: E402
 from atspi_driver import Failure, active_x_window, start_program, wait_for, x_windows
 from checks import WAIT_SECONDS, Checks
 from expected import (
@@ -34,7 +40,7 @@ from expected import (
     SUMMARY,
 )
 
-UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
+UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*\{", re.DOTALL)
 
 
 def normal(text):
@@ -58,11 +64,19 @@ class Transcript:
         if more:
             self.last_growth = time.monotonic()
         self.pending += more
-        *lines, self.pending = self.pending.split("\n")
-        for line in lines:
-            found = UTTERANCE.search(line)
-            if found:
-                self.said.append(normal(found.group(1)))
+        # An utterance may hold line breaks (a label's lines): it ends at its closing quote
+        # before the brace, perhaps some lines on.
+        while True:
+            start = self.pending.find("SPEECH OUTPUT: '")
+            if start < 0:
+                self.pending = self.pending[self.pending.rfind("\n") + 1:]
+                return
+            found = UTTERANCE.search(self.pending, start)
+            if not found:
+                self.pending = self.pending[start:]
+                return
+            self.said.append(normal(found.group(1)))
+            self.pending = self.pending[found.end():]
 
     def mark(self):
         self.update()
@@ -158,17 +172,26 @@ BACK = key("shift+Tab")
 SPACE = key("space")
 
 
-# What Orca says of a control or window as it comes into focus: its name and its role.
+# What Orca says of a control or window as it comes into focus: its name and its role, the
+# role in the words Orca takes from the accessibility libraries: Orca 46 and later AT-SPI's
+# localized name of the role (AT-SPI 2.56 says "button"), Orca 43 ATK's name of the same role
+# ("push button").
+def role_words(role):
+    if hasattr(Atspi, "role_get_localized_name"):
+        return Atspi.role_get_localized_name(role)
+    return Atk.role_get_localized_name(Atk.role_for_name(Atspi.role_get_name(role)))
+
+
 def text(caption):
-    return f"{caption} text"
+    return f"{caption} {role_words(pyatspi.ROLE_TEXT)}"
 
 
 def button(caption):
-    return f"{caption} push button"
+    return f"{caption} {role_words(pyatspi.ROLE_PUSH_BUTTON)}"
 
 
 def frame(title):
-    return f"{title} frame"
+    return f"{title} {role_words(pyatspi.ROLE_FRAME)}"
 
 
 def selected(value):
@@ -177,8 +200,19 @@ def selected(value):
 
 TAB_STOPS = [text(caption) for caption in FIELDS] + [button(caption) for caption in BUTTONS]
 CUSTOMER_ACTIVE = [frame(CUSTOMER), text(FIELDS[0])]
-# The summary as it comes forward at Clear, its print area focused.
-SUMMARY_ACTIVE = [frame(SUMMARY), f"{PRINT_AREA} label"]
+def orca_major_version():
+    from orca import orca_platform
+
+    return int(orca_platform.version.split(".")[0])
+
+
+def summary_active(printed):
+    """The summary as it comes forward at Clear, its print area (printed: its text) focused.
+    Orca 43 speaks a focused label by its name and role; later Orcas (48) by the text it
+    shows, without the role."""
+    if orca_major_version() <= 43:
+        return [frame(SUMMARY), f"{PRINT_AREA} {role_words(pyatspi.ROLE_LABEL)}"]
+    return [frame(SUMMARY), printed]
 
 
 def type_rental(rental):
@@ -230,12 +264,14 @@ def blind_clerk(walk, ann=ANN, bob=BOB):
               say=[ann.calculated()])
 
     # Clear: the summary comes forward and its new line and totals are heard.
-    walk.step("Clear", [TAB, SPACE], in_order=SUMMARY_ACTIVE, say=[ann.recorded()])
+    walk.step("Clear", [TAB, SPACE], in_order=summary_active(ann.printed()),
+              say=[ann.recorded()])
 
     # Back to the customer window for the next rental, recorded too.
     walk.step("back to the customer window", [key("alt+Tab")], in_order=CUSTOMER_ACTIVE)
     walk.step("Bob's rental, Calculate", type_rental(bob) + [SPACE], say=[bob.calculated()])
-    walk.step("Clear", [TAB, SPACE], in_order=SUMMARY_ACTIVE, say=[bob.recorded()])
+    walk.step("Clear", [TAB, SPACE], in_order=summary_active(ann.printed() + bob.printed()),
+              say=[bob.recorded()])
 
     # Back in the customer window, to Exit.
     walk.step("back to the customer window", [key("alt+Tab")], in_order=CUSTOMER_ACTIVE)

@@ -57,7 +57,7 @@ class OtherProgram:
 
     def __init__(self):
         self.process = subprocess.Popen(["xmessage", "-name", "other-program", "another program"])
-        self.window = wait_for("another program's window", lambda: (x_windows("other-program") or [None])[0])
+        self.window = wait_for("another program's window", lambda: (x_windows("other-program", "other-program") or [None])[0])
         self.use()
 
     def use(self):

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString AnnLine = "Customer Ann rented car # 7.  Total Invoice: $ 169.5 ";
@@ -140,14 +142,14 @@ private slots:
     // recorded amount are written as the program writes every figure.
     void rentalTypedInPersianDigits() {
         CustomerWindowFixture customer;
-        customer.type("Ann", "", u"\u06F7"_qs, u"\u06F3"_qs, u"\u06F1\u06F2\u06F0\u06F0\u06F0"_qs,
-                      u"\u06F1\u06F2\u06F1\u06F5\u06F0"_qs);
+        customer.type("Ann", "", u"\u06F7"_s, u"\u06F3"_s, u"\u06F1\u06F2\u06F0\u06F0\u06F0"_s,
+                      u"\u06F1\u06F2\u06F1\u06F5\u06F0"_s);
         customer.press("cmdCalculate");
         QCOMPARE(customer.results(), (QStringList{"117", "150", "52.5", "169.5"}));
         customer.press("cmdClear");
         QVERIFY(customer.failures.isEmpty());
         QCOMPARE(ViewOfSummary().lines,
-                 QStringList{u"Customer Ann rented car # \u06F7.  Total Invoice: $ 169.5 "_qs});
+                 QStringList{u"Customer Ann rented car # \u06F7.  Total Invoice: $ 169.5 "_s});
         QCOMPARE(ViewOfSummary().totals, (QStringList{"117", "52.5", "169.5"}));
     }
 
@@ -166,7 +168,7 @@ private slots:
                                                             << "e"
                                                             << "C";
         QTest::newRow("multi-byte and beyond the BMP")
-            << u"Zo\u00EB \U0001F697"_qs << u"\u06F7"_qs << u"Zo\u00EB \U0001F697"_qs;
+            << u"Zo\u00EB \U0001F697"_s << u"\u06F7"_s << u"Zo\u00EB \U0001F697"_s;
         QTest::newRow("a pasted megabyte") << huge << "7" << huge.left(200) + QChar(0x2026);
     }
     void lineAndAnnouncementOfAnEntry() {

@@ -10,6 +10,8 @@
 #include <QtTest>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kIntMin = std::numeric_limits<int>::min();
@@ -85,7 +87,7 @@ private slots:
         QTest::newRow("a reading") << "12150";
         QTest::newRow("one digit") << "3";
         QTest::newRow("letters") << "abc";
-        QTest::newRow("Persian digits") << u"\u06F1\u06F2"_qs;
+        QTest::newRow("Persian digits") << u"\u06F1\u06F2"_s;
     }
     void wholeTextIsOneRun() {
         QFETCH(QString, text);
@@ -251,7 +253,7 @@ private slots:
         QTest::addColumn<int>("end");
         QTest::addColumn<QString>("insert");
         QTest::addColumn<QString>("text");
-        const QString clef = u"\U0001D11E"_qs; // one character, two UTF-16 units
+        const QString clef = u"\U0001D11E"_s; // one character, two UTF-16 units
         // clang-format off
         QTest::newRow("insert fits")          << 8 << Request::Insert  << 3 << 0 << "xyz"     << "Annxyz";
         QTest::newRow("insert is cut")        << 5 << Request::Insert  << 1 << 0 << "xyz"     << "Axynn";

@@ -39,7 +39,7 @@ check_drags_move_a_window() {
     # As wide as the program's windows, so that the title-bar drag grips its title, not a button.
     xmessage -name other-program -geometry 420x150 "another program" 2>/dev/null &
     other_pid=$!
-    other=$(wait_for_window other-program) || {
+    other=$(wait_for_window other-program other-program) || {
         fail "another program's window did not open"
         return
     }

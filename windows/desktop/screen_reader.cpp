@@ -11,6 +11,7 @@
 
 namespace rental::windows {
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 namespace {
 
 // The names Qt 6.4's AT-SPI bridge uses: its bus connection, and the object path of an
@@ -19,6 +20,7 @@ const QString BridgeConnection = QStringLiteral("a11y");
 const QString ObjectPathPrefix = QStringLiteral("/org/a11y/atspi/accessible/");
 
 } // namespace
+#endif
 
 void KeepOtherAccessibilityBridgesOut() {
     // GTK's bridge (at-spi2-atk) stays out where NO_AT_BRIDGE is 1; Qt's does not read it. No
@@ -30,6 +32,11 @@ void AnnounceToScreenReaders(QWidget& focused, const QString& message) {
     if (!QAccessible::isActive()) {
         return;
     }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt's own announcement, which its bridge sends as an AT-SPI announcement.
+    QAccessibleAnnouncementEvent announcement(&focused, message);
+    QAccessible::updateAccessibility(&announcement);
+#else
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&focused);
     const QDBusConnection bus(BridgeConnection);
     if (accessible == nullptr || !bus.isConnected()) {
@@ -47,6 +54,7 @@ void AnnounceToScreenReaders(QWidget& focused, const QString& message) {
     change << QStringLiteral("accessible-description") << 0 << 0
            << QVariant::fromValue(QDBusVariant(spoken)) << QVariantMap();
     bus.send(change);
+#endif
 }
 
 FocusAnnouncer::FocusAnnouncer(QWidget& speaker)

@@ -3,12 +3,13 @@
 // Has screen readers speak a message that no change on screen announces by itself, such as
 // the figures a Calculate wrote into labels (Orca ignores name changes of labels).
 //
-// Qt 6.4 has no announcement event (Qt 6.8's QAccessibleAnnouncementEvent will replace
-// this), and a description change through Qt carries the object instead of the new text,
-// which Orca 43 cannot speak. So the message goes out as what Orca speaks for the object
-// that has the focus: a change of its description whose data is the message, sent on the
-// connection to the accessibility bus that Qt's bridge uses. The object's description itself
-// stays as it is. The words of each message are announcements.h's.
+// Qt 6.8 and later send it as Qt's own announcement (QAccessibleAnnouncementEvent), which
+// Orca 48 speaks. Qt 6.4 has no announcement event, and a description change through Qt
+// carries the object instead of the new text, which Orca 43 cannot speak. So there the
+// message goes out as what Orca speaks for the object that has the focus: a change of its
+// description whose data is the message, sent on the connection to the accessibility bus that
+// Qt's bridge uses. The object's description itself stays as it is. The words of each message
+// are announcements.h's.
 
 #include <QObject>
 #include <QString>

@@ -43,13 +43,23 @@ def wait_for(what, probe, seconds=WAIT_SECONDS):
         time.sleep(0.02)
 
 
-def x_windows(title):
-    """The X window ids of the visible windows with exactly this title."""
-    found = subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-        capture_output=True, text=True, timeout=WAIT_SECONDS,
-    )
-    return found.stdout.split()
+# The counter's windows' WM_CLASS instance. A window is the counter's by it as well as by its
+# title: a window manager's frame may carry the title too (Mutter 48's frames client,
+# mutter-x11-frames, repeats the client's title on its frame windows under its own class).
+COUNTER_INSTANCE = "rental-counter"
+
+
+def x_windows(title, instance=COUNTER_INSTANCE):
+    """The X window ids of the visible windows with exactly this title and WM_CLASS instance
+    (the counter's unless given: another program's is the name it was started with)."""
+    def search(*arguments):
+        found = subprocess.run(["xdotool", "search", *arguments],
+                               capture_output=True, text=True, timeout=WAIT_SECONDS)
+        return found.stdout.split()
+
+    of_instance = set(search("--classname", f"^{instance}$"))
+    return [window for window in search("--onlyvisible", "--name", f"^{title}$")
+            if window in of_instance]
 
 
 def active_x_window():
@@ -82,7 +92,7 @@ class Heard:
 
     def __init__(self, event):
         self.type = event.type
-        self.role = event.source.getRoleName()
+        self.role = event.source.getRole()  # the role itself: its name differs by AT-SPI release
         self.name = event.source.name
         self.description = event.source.description
         self.detail1 = event.detail1
@@ -117,6 +127,7 @@ class Program:
         "object:property-change:accessible-description",
         "object:text-changed:insert",
         "object:state-changed:focused",
+        "object:announcement",
     )
 
     def __init__(self, environment=None):
@@ -258,18 +269,20 @@ class Program:
         ]
 
     def announcements(self, name, since=0):
-        """The messages announced for screen readers to speak, in order, by the named control
-        (description changes that carry the message itself)."""
+        """The messages announced for screen readers to speak, in order, by the named control:
+        AT-SPI announcements (Qt 6.8 and later), or description changes that carry the message
+        itself (Qt 6.4)."""
         return [
             heard.text.rstrip(".")
             for heard in self.heard[since:]
-            if heard.type.endswith("accessible-description") and heard.name == name
-            and heard.text
+            if (heard.type == "object:announcement"
+                or heard.type.endswith("accessible-description"))
+            and heard.name == name and heard.text
         ]
 
     def focused(self, since):
-        """The role and name of the control that last took the focus since the mark, or None
-        when nothing took it since."""
+        """The role (pyatspi.ROLE_...) and name of the control that last took the focus since
+        the mark, or None when nothing took it since."""
         for heard in reversed(self.heard[since:]):
             if heard.type == "object:state-changed:focused" and heard.detail1 == 1:
                 return (heard.role, heard.name)

@@ -3,13 +3,29 @@
 # title, where its frame is, its state, which window is active. Needs xdotool, xprop, xwininfo.
 # Uses checks.sh.
 
-# Prints the id of the visible window with exactly this title, waiting up to 20 seconds;
-# non-zero when there is none.
-wait_for_window() {
-    local title=$1 id
+# A window is the counter's by its own WM_CLASS instance as well as its title: a window
+# manager's frame may carry the title too (Mutter 48 draws X11 frames in a client of its own,
+# mutter-x11-frames, whose frame windows repeat the client's title under their own class).
+# Another program's window is named by the instance it was given (xmessage -name NAME).
+counter_instance=rental-counter
+
+# Prints the ids of the visible windows with exactly this title and WM_CLASS instance (the
+# counter's unless given), one per line.
+windows_titled() { # title, [instance]
+    local window of_instance
+    of_instance=" $(xdotool search --classname "^${2:-$counter_instance}\$" 2>/dev/null | tr '\n' ' ') "
+    for window in $(xdotool search --onlyvisible --name "^${1}\$" 2>/dev/null); do
+        [[ "$of_instance" == *" $window "* ]] && echo "$window"
+    done
+    return 0
+}
+
+# Prints the id of such a window, waiting up to 20 seconds; non-zero when there is none.
+wait_for_window() { # title, [instance]
+    local id
     local deadline=$((SECONDS + 20))
     while ((SECONDS < deadline)); do
-        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+        id=$(windows_titled "$@" | head -n 1)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
@@ -17,11 +33,6 @@ wait_for_window() {
         sleep 0.1
     done
     return 1
-}
-
-# Prints the ids of the visible windows with exactly this title, one per line.
-windows_titled() {
-    xdotool search --onlyvisible --name "^${1}\$" 2>/dev/null
 }
 
 # Prints "left right top bottom" of the frame the window manager draws around the window;
