@@ -16,6 +16,19 @@ verdict_of() {
     local output
     output=$("$@" 2>&1) && echo ok || echo "${output:-status $?}"
 }
+# Prints "ID: NAME" of the metainfo's <developer> element, "none" without one.
+developer_of() {
+    python3 - "$1" <<'PYTHON'
+import sys
+import xml.etree.ElementTree as tree
+
+developer = tree.parse(sys.argv[1]).getroot().find("developer")
+if developer is None:
+    print("none")
+else:
+    print(developer.get("id", "") + ": " + (developer.findtext("name") or ""))
+PYTHON
+}
 # appstreamcli's verdict on a metainfo (validate) or an installed tree (validate-tree),
 # strict: any issue above pedantic fails. AppStream before 1.0 (Debian 12's 0.16) does not know
 # the <developer> element that 1.0 asks for in place of <developer_name>, and reports it as an
@@ -76,10 +89,7 @@ check "the metainfo's id" "$(grep -c "<id>$id</id>" "$metainfo")" 1
 check "the metainfo launches the desktop file" \
     "$(grep -c "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo")" 1
 check "the metainfo names its developer, by the application ID's first part" \
-    "$(python3 -c 'import sys, xml.etree.ElementTree as tree
-developer = tree.parse(sys.argv[1]).getroot().find("developer")
-print("none" if developer is None else f"{developer.get(\"id\")}: {developer.findtext(\"name\")}")' \
-        "$metainfo")" "${id%.*}: The rental-counter developers"
+    "$(developer_of "$metainfo")" "${id%.*}: The rental-counter developers"
 check "the metainfo provides the program" "$(grep -c "<binary>$executable</binary>" "$metainfo")" 1
 check "the metainfo has a release $version" "$(grep -c "<release version=\"$version\"" "$metainfo")" 1
 for size in "${icon_sizes[@]}"; do
