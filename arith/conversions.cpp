@@ -9,6 +9,7 @@
 #include <limits>
 #include <span>
 #include <system_error>
+#include <utility>
 
 namespace rental {
 namespace {
@@ -186,13 +187,15 @@ Money AddMoney(Money a, Money b) {
 }
 
 std::string TextFromMoney(Money amount, const NumberFormat& format) {
-    return WithDecimalSeparator((amount.tenThousandths < 0 ? "-" : "") + MoneyDigits(amount),
-                                format);
+    std::string text(amount.tenThousandths < 0 ? "-" : "");
+    text.append(MoneyDigits(amount));
+    return WithDecimalSeparator(std::move(text), format);
 }
 
 std::string PrintedMoney(Money amount, const NumberFormat& format) {
-    return WithDecimalSeparator((amount.tenThousandths < 0 ? "-" : " ") + MoneyDigits(amount) + " ",
-                                format);
+    std::string text(amount.tenThousandths < 0 ? "-" : " ");
+    text.append(MoneyDigits(amount)).append(" ");
+    return WithDecimalSeparator(std::move(text), format);
 }
 
 } // namespace rental
