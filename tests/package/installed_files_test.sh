@@ -32,14 +32,15 @@ PYTHON
 # appstreamcli's verdict on a metainfo (validate) or an installed tree (validate-tree),
 # strict: any issue above pedantic fails. AppStream before 1.0 (Debian 12's 0.16) does not know
 # the <developer> element that 1.0 asks for in place of <developer_name>, and reports it as an
-# unknown tag: there, and only there, that one report is let through.
+# unknown tag: there, and only there, that one report is let through (validate-tree indents
+# its reports under the file's name).
 appstream_verdict() {
     local output version
     output=$(appstreamcli "$@" --no-net --strict 2>&1) && echo ok && return
     version=$(appstreamcli --version | sed -n 's/^AppStream version: \([0-9.]*\)$/\1/p')
     if [ -n "$version" ] && dpkg --compare-versions "$version" lt 1.0 &&
-        grep -qE '^I: .*: unknown-tag developer$' <<<"$output" &&
-        ! grep -E '^[EWI]: ' <<<"$output" | grep -qvE '^I: .*: unknown-tag developer$'; then
+        grep -qE '^ *I: .*: unknown-tag developer$' <<<"$output" &&
+        ! grep -E '^ *[EWI]: ' <<<"$output" | grep -qvE '^ *I: .*: unknown-tag developer$'; then
         echo ok
         return
     fi
