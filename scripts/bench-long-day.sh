@@ -28,4 +28,4 @@ pyatspi.Registry.start()
 ' &
 listener_pid=$!
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-    "$bench" --benchmark_filter='LongDay' --benchmark_counters_tabular=true
+    "$bench" --benchmark_filter="${BENCH_FILTER:-LongDay}" --benchmark_counters_tabular=true
