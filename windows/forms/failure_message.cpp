@@ -3,7 +3,7 @@
 #include "arith/invoice.h"
 #include "windows/forms/utf8.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -97,10 +97,10 @@ bool Reads(const std::function<void()>& read) {
 
 // What separates the pasted cells of a text that holds several: a tab or a line break.
 QString CellSeparatorIn(const QString& text) {
-    const qsizetype lineBreak = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
-    return tab >= 0 && (lineBreak < 0 || tab < lineBreak) ? QStringLiteral("a tab")
-                                                          : QStringLiteral("a line break");
+    const auto first =
+        std::ranges::find_if(text, [](QChar c) { return c == u'\t' || c == u'\r' || c == u'\n'; });
+    return first != text.end() && *first == u'\t' ? QStringLiteral("a tab")
+                                                  : QStringLiteral("a line break");
 }
 
 // Whether a refused days text is a number written with "." or "," as its decimal separator
