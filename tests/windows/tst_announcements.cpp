@@ -1,7 +1,7 @@
 // The words screen readers are told: after Calculate, the four figures each with what it is;
 // after a recording, the printed line with a pasted text cut short, then the three totals.
 
-#include "windows/desktop/announcements.h"
+#include "windows/forms/announcements.h"
 
 #include <QtTest>
 

@@ -90,8 +90,13 @@ private slots:
                 QVERIFY2(drawn.endsWith(QChar(0x2026)) && figure.startsWith(drawn.chopped(1)),
                          qPrintable(where + ": drawn as " + drawn));
             }
-            QVERIFY2(label->grab().toImage() == PlainLabelShowing(*label, drawn),
+            const QImage image = label->grab().toImage();
+            QVERIFY2(image == PlainLabelShowing(*label, drawn),
                      qPrintable(where + ": does not draw " + drawn));
+            if (!fits) {
+                // Not as a plain label draws it: cut to its first digits, another number.
+                QVERIFY(image != PlainLabelShowing(*label, figure));
+            }
         }
     }
 
@@ -161,14 +166,6 @@ private slots:
             QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
             QCOMPARE(QGuiApplication::clipboard()->text(), figure);
         }
-    }
-
-    // What a figure too wide for its label drew before: its first digits, another number.
-    void cutFigureWouldReadAsAnotherNumber() {
-        CustomerWindowFixture customer;
-        auto* label = Child<FigureLabel>(*customer.window, "lblDailyCharge");
-        ShowFigure(*label, "390000000000000");
-        QVERIFY(label->grab().toImage() != PlainLabelShowing(*label, "390000000000000"));
     }
 };
 

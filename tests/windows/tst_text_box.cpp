@@ -243,45 +243,6 @@ private slots:
         QCOMPARE(text->text(3, 3), QString());
         VerifyNothingOutsideTheText(text, 3, {start, end});
     }
-
-    // What a screen reader inserts or puts in place of a range keeps to the field's maximum
-    // length as typing does: the new text is cut, what was there stays.
-    void editsKeepToTheMaximumLength_data() {
-        QTest::addColumn<int>("maxLength");
-        QTest::addColumn<Request>("request");
-        QTest::addColumn<int>("start");
-        QTest::addColumn<int>("end");
-        QTest::addColumn<QString>("insert");
-        QTest::addColumn<QString>("text");
-        const QString clef = u"\U0001D11E"_s; // one character, two UTF-16 units
-        // clang-format off
-        QTest::newRow("insert fits")          << 8 << Request::Insert  << 3 << 0 << "xyz"     << "Annxyz";
-        QTest::newRow("insert is cut")        << 5 << Request::Insert  << 1 << 0 << "xyz"     << "Axynn";
-        QTest::newRow("insert into a full")   << 3 << Request::Insert  << 3 << 0 << "xyz"     << "Ann";
-        QTest::newRow("replace is cut")       << 5 << Request::Replace << 0 << 1 << "Robert"  << "Robnn";
-        QTest::newRow("replace all is cut")   << 4 << Request::Replace << 0 << 3 << "Robert"  << "Robe";
-        QTest::newRow("a pair is not split")  << 5 << Request::Insert  << 3 << 0 << "x" + clef << "Annx";
-        QTest::newRow("a pair that fits")     << 6 << Request::Insert  << 3 << 0 << "x" + clef << "Annx" + clef;
-        // clang-format on
-    }
-    void editsKeepToTheMaximumLength() {
-        QFETCH(int, maxLength);
-        QFETCH(Request, request);
-        QFETCH(int, start);
-        QFETCH(int, end);
-        QFETCH(QString, insert);
-        CustomerWindowFixture customer;
-        QLineEdit* name = customer.field("txtCustomerName");
-        name->setText(QStringLiteral("Ann"));
-        name->setMaxLength(maxLength);
-        QAccessibleEditableTextInterface* edit = Accessible(name)->editableTextInterface();
-        if (request == Request::Insert) {
-            edit->insertText(start, insert);
-        } else {
-            edit->replaceText(start, end, insert);
-        }
-        QTEST(name->text(), "text");
-    }
 };
 
 QTEST_MAIN(TextBoxTest)

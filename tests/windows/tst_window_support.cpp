@@ -349,7 +349,8 @@ private slots:
     }
 
     // A refused reading is quoted as typed, but short, as plain words, and unable to reorder the
-    // message: its own direction controls are dropped and the rest isolated.
+    // message: isolated, with every direction control it opens closed inside and a stray closer
+    // dropped.
     void readingIsQuotedHarmlessly_data() {
         QTest::addColumn<Figure>("figure");
         QTest::addColumn<QString>("typed");
@@ -358,13 +359,13 @@ private slots:
                                   << "12,000";
         QTest::newRow("markup stays text") << Figure::EndingReading << "<b>12</b>"
                                            << "<b>12</b>";
-        QTest::newRow("an override dropped") << Figure::EndingReading << "\u202E12abc\u2069\u2066"
-                                             << "12abc";
+        QTest::newRow("an override closed") << Figure::EndingReading << "\u202E12abc\u2069\u2066"
+                                            << "\u202E12abc\u2066\u2069\u202C";
         QTest::newRow("a long paste cut")
             << Figure::BeginningReading << QString(100000, 'x') << QString(40, 'x') + "\u2026";
         QTest::newRow("no half a character")
             << Figure::BeginningReading << QString(39, 'x') + "\U0001D7CE\U0001D7CE"
-            << QString(39, 'x') + "\U0001D7CE\u2026";
+            << QString(39, 'x') + "\u2026";
     }
     void readingIsQuotedHarmlessly() {
         QFETCH(Figure, figure);
@@ -467,13 +468,6 @@ private slots:
                 "\u2069\" is not a plain number. Type the reading in digits only, for "
                 "example 12000." +
                 hint);
-    }
-
-    // A failure outside an invoice's steps is told in general words.
-    void failureOutsideAnInvoice() {
-        QCOMPARE(FailureMessage(ConversionFailure(ConversionFailure::Kind::Overflow), ""),
-                 QStringLiteral("A figure is too large. Check the days rented and the odometer "
-                                "readings, then press Calculate again."));
     }
 };
 

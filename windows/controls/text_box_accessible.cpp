@@ -4,25 +4,8 @@
 #include "windows/controls/text_offsets.h"
 
 #include <QFontMetrics>
-#include <algorithm>
 
 namespace rental::windows {
-
-namespace {
-
-// As much of the text as fits into room characters, without splitting a surrogate pair: what
-// a line edit takes of a typed or pasted text at its maximum length.
-QString FittedInto(const QString& text, qsizetype room) {
-    if (text.size() <= room) {
-        return text;
-    }
-    if (room > 0 && text.at(room - 1).isHighSurrogate()) {
-        --room;
-    }
-    return text.left(std::max<qsizetype>(room, 0));
-}
-
-} // namespace
 
 TextBoxAccessible::TextBoxAccessible(TextBox* box)
     : QAccessibleWidget(box, QAccessible::EditableText) {}
@@ -159,14 +142,12 @@ void TextBoxAccessible::insertText(int offset, const QString& text) {
 }
 
 void TextBoxAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
-    // As typing over a selection: the range goes, and of the new text as much as the box's
-    // maximum length leaves room for.
+    // As typing over a selection: the range goes, the new text takes its place.
     QString content = box()->text();
     if (!IsTextRange(startOffset, endOffset, content.size())) {
         return;
     }
-    content.remove(startOffset, endOffset - startOffset);
-    content.insert(startOffset, FittedInto(text, box()->maxLength() - content.size()));
+    content.replace(startOffset, endOffset - startOffset, text);
     if (content != box()->text()) { // nothing done: the caret stays
         box()->setText(content);
     }

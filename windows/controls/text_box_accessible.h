@@ -3,8 +3,7 @@
 // Lets screen readers read and edit a TextBox: an editable single-line text named by its
 // caption, whose text, selection and caret are the box's, with the whole text as one run of
 // attributes. Any client of the accessibility bus may call it: an offset outside the text is
-// refused (an edit or move ignored, an empty answer), and an edit keeps to the box's maximum
-// length as typing does.
+// refused (an edit or move ignored, an empty answer).
 
 #include <QAccessibleWidget>
 

@@ -9,7 +9,7 @@
 // message goes out as what Orca speaks for the object that has the focus: a change of its
 // description whose data is the message, sent on the connection to the accessibility bus that
 // Qt's bridge uses. The object's description itself stays as it is. The words of each message
-// are announcements.h's.
+// are forms/announcements.h's.
 
 #include <QObject>
 #include <QString>

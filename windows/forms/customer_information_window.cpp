@@ -5,9 +5,9 @@
 #include "windows/controls/accessible_factory.h"
 #include "windows/controls/figure_label.h"
 #include "windows/desktop/activation.h"
-#include "windows/desktop/announcements.h"
 #include "windows/desktop/screen_reader.h"
 #include "windows/desktop/single_counter.h"
+#include "windows/forms/announcements.h"
 #include "windows/forms/failure_message.h"
 #include "windows/forms/invoice_recording.h"
 #include "windows/forms/rental_summary_window.h"
@@ -174,7 +174,7 @@ void frmIndividualRecord::Calculate() {
             *cmdCalculate_,
             CalculationAnnouncement(lblDailyCharge_->text(), LblTotalMileage_->text(),
                                     lblMileageCharge_->text(), lblTotalRentalCharge_->text()));
-    } catch (const rental::ConversionFailure& failure) {
+    } catch (const rental::InvoiceFailure& failure) {
         ReportFailure(failure);
     }
 }
@@ -199,7 +199,7 @@ void frmIndividualRecord::Clear() {
                                {txtCustomerName_->text(), txtCarNumber_->text(),
                                 lblTotalRentalCharge_->text(), lblDailyCharge_->text(),
                                 lblMileageCharge_->text()});
-    } catch (const rental::ConversionFailure& failure) {
+    } catch (const rental::InvoiceFailure& failure) {
         ReportFailure(failure);
         return;
     }
@@ -239,9 +239,8 @@ QWidget* frmIndividualRecord::ShownIn(rental::Figure figure) const {
     return name != nullptr ? findChild<QWidget*>(QLatin1String(name)) : nullptr;
 }
 
-QString frmIndividualRecord::TextOfFigure(const rental::ConversionFailure& failure) const {
-    const auto* invoice = dynamic_cast<const rental::InvoiceFailure*>(&failure);
-    QWidget* control = invoice != nullptr ? ShownIn(invoice->figure()) : nullptr;
+QString frmIndividualRecord::TextOfFigure(const rental::InvoiceFailure& failure) const {
+    QWidget* control = ShownIn(failure.figure());
     if (auto* field = qobject_cast<QLineEdit*>(control)) {
         return field->text();
     }
@@ -251,22 +250,18 @@ QString frmIndividualRecord::TextOfFigure(const rental::ConversionFailure& failu
     return {};
 }
 
-QWidget* frmIndividualRecord::PlaceToFix(const rental::ConversionFailure& failure) const {
-    const auto* invoice = dynamic_cast<const rental::InvoiceFailure*>(&failure);
-    if (invoice == nullptr) {
-        return txtDaysRented_;
-    }
+QWidget* frmIndividualRecord::PlaceToFix(const rental::InvoiceFailure& failure) const {
     // Nothing calculated, or a charge that is not an amount: the message says Calculate.
-    if (invoice->step() == rental::Step::Record &&
-        invoice->kind() == rental::ConversionFailure::Kind::TypeMismatch) {
+    if (failure.step() == rental::Step::Record &&
+        failure.kind() == rental::ConversionFailure::Kind::TypeMismatch) {
         return cmdCalculate_;
     }
     // Otherwise the field of the typed figure at fault: a total's is the one behind its larger
     // charge.
-    return ShownIn(invoice->typedFigure());
+    return ShownIn(failure.typedFigure());
 }
 
-void frmIndividualRecord::ReportFailure(const rental::ConversionFailure& failure) {
+void frmIndividualRecord::ReportFailure(const rental::InvoiceFailure& failure) {
     FailureBox(*this, FailureMessage(failure, TextOfFigure(failure))).exec();
     // Once the message is closed, and what its closing set off is done, the clerk is where
     // the message says to look, with the field's text selected to type over.

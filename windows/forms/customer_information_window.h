@@ -9,7 +9,7 @@
 //              PrintSummaryLine, SetIncomeTotals, AnnounceWhenActive(RecordingAnnouncement))
 //              -> the ten fields emptied
 //   Exit:      every window closed and the event loop ended
-// A ConversionFailure (an InvoiceFailure, with its step and figure) ends the click where it
+// An InvoiceFailure (a conversion failed, with its step and figure) ends the click where it
 // happens and goes to ReportFailure, the one place that tells the clerk and puts the focus
 // where the figure at fault is typed; nothing shown or recorded before it is lost.
 
@@ -53,13 +53,13 @@ private:
     void EmptyFields();
     /// Empties the four result labels, where they show figures.
     void EmptyResults();
-    void ReportFailure(const rental::ConversionFailure& failure);
+    void ReportFailure(const rental::InvoiceFailure& failure);
     /// The field or label that shows the figure; nullptr where none does.
     QWidget* ShownIn(rental::Figure figure) const;
     /// Where the clerk fixes what the failure's message names: a field or Calculate.
-    QWidget* PlaceToFix(const rental::ConversionFailure& failure) const;
+    QWidget* PlaceToFix(const rental::InvoiceFailure& failure) const;
     /// The text on screen of the figure the failure names (empty where it names none).
-    QString TextOfFigure(const rental::ConversionFailure& failure) const;
+    QString TextOfFigure(const rental::InvoiceFailure& failure) const;
 
     std::unique_ptr<rental::RentalLedger> ledger_; // the running totals, for the whole run
     std::unique_ptr<frmSummaryPage> summary_;      // from the first recording on

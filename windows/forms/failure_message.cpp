@@ -1,6 +1,7 @@
 #include "windows/forms/failure_message.h"
 
 #include "arith/invoice.h"
+#include "windows/controls/typed_text.h"
 #include "windows/forms/utf8.h"
 
 #include <algorithm>
@@ -24,25 +25,21 @@ QString LargestAmount() {
 }
 
 // A typed text as a message quotes it: short enough to read, on one line (the line breaks and
-// tabs of pasted cells as the symbols ↵ and ⇥, a CR LF as one), and unable to reorder the
-// message's own words (its direction controls dropped, the rest isolated left to right).
+// tabs of pasted cells as the symbols ↵ and ⇥, a CR LF as one), and isolated so that it cannot
+// reorder the message's own words.
 QString Quoted(const QString& typed) {
     constexpr qsizetype kLongest = 40;
-    QString shown;
-    for (qsizetype i = 0; i < typed.size(); ++i) {
-        const QChar c = typed.at(i);
-        const char16_t u = c.unicode();
-        if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E ||
-            u == 0x200F || u == 0x061C || (u == '\r' && typed.mid(i + 1, 1) == u"\n")) {
-            continue;
-        }
-        if (shown.size() >= kLongest && !c.isLowSurrogate()) {
-            shown += QChar(0x2026); // …
-            break;
-        }
-        shown += u == '\t' ? QChar(0x21E5) : u == '\n' || u == '\r' ? QChar(0x21B5) : c;
+    // Enough of the text for kLongest characters however many CR LFs it holds.
+    QString oneLine = typed.left(2 * kLongest + 1);
+    oneLine.replace(QStringLiteral("\r\n"), QChar(0x21B5))
+        .replace(u'\r', QChar(0x21B5))
+        .replace(u'\n', QChar(0x21B5))
+        .replace(u'\t', QChar(0x21E5));
+    QString shown = HeadOf(oneLine, kLongest).toString();
+    if (shown.size() < oneLine.size()) {
+        shown += QChar(0x2026); // …
     }
-    return QChar(0x2066) + shown + QChar(0x2069);
+    return Isolated(shown);
 }
 
 // Whether the format groups digits with a space, for which either no-break space stands.
@@ -156,17 +153,12 @@ const FigureOnScreen& OnScreen(Figure figure) {
     return kFigures[static_cast<std::size_t>(figure)];
 }
 
-QString FailureMessage(const ConversionFailure& failure, const QString& faultyText,
+QString FailureMessage(const InvoiceFailure& invoice, const QString& faultyText,
                        const rental::NumberFormat& format) {
-    const bool overflow = failure.kind() == ConversionFailure::Kind::Overflow;
+    const bool overflow = invoice.kind() == ConversionFailure::Kind::Overflow;
     const QString recalculate = QStringLiteral(
         "Check the days rented and the odometer readings, then press Calculate again.");
-    const auto* invoice = dynamic_cast<const InvoiceFailure*>(&failure);
-    if (invoice == nullptr) {
-        return overflow ? QStringLiteral("A figure is too large. %1").arg(recalculate)
-                        : QStringLiteral("A figure is not a number. %1").arg(recalculate);
-    }
-    switch (invoice->figure()) {
+    switch (invoice.figure()) {
     case Figure::DaysRented: {
         const std::string days(rental::FigureOfCell(faultyText.toStdString()));
         const QString typed = FromUtf8(days);
@@ -201,7 +193,7 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
     case Figure::EndingReading: {
         const std::string reading(rental::FigureOfCell(faultyText.toStdString()));
         const QString named = QStringLiteral("The %1 \"%2\"")
-                                  .arg(WordsOf(invoice->figure()), Quoted(FromUtf8(reading)));
+                                  .arg(WordsOf(invoice.figure()), Quoted(FromUtf8(reading)));
         const QString howToType =
             QStringLiteral("Type the reading in digits only, for example 12000.");
         if (rental::HoldsSeveralCells(reading)) {
@@ -234,15 +226,15 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
     case Figure::DailyCharge:
     case Figure::MileageCharge:
     case Figure::TotalRentalCharge:
-        if (overflow && invoice->step() == Step::Calculate) {
+        if (overflow && invoice.step() == Step::Calculate) {
             // Beyond the range of numbers, not only of what can be recorded.
             return QStringLiteral("The figures are too large to calculate the %1. %2")
-                .arg(WordsOf(invoice->figure()), recalculate);
+                .arg(WordsOf(invoice.figure()), recalculate);
         }
         if (overflow) {
             return QStringLiteral(
                        "The %1 is too large: the largest amount that can be recorded is %2. %3")
-                .arg(WordsOf(invoice->figure()), LargestAmount(), recalculate);
+                .arg(WordsOf(invoice.figure()), LargestAmount(), recalculate);
         }
         if (faultyText.isEmpty()) {
             return QStringLiteral(
@@ -250,14 +242,14 @@ QString FailureMessage(const ConversionFailure& failure, const QString& faultyTe
         }
         return QStringLiteral("The %1 shown, \"%2\", is not an amount. Press Calculate to work "
                               "out the invoice again.")
-            .arg(WordsOf(invoice->figure()), faultyText);
+            .arg(WordsOf(invoice.figure()), faultyText);
     case Figure::DailyRentalIncome:
     case Figure::MileageIncome:
     case Figure::RentalIncome:
         return QStringLiteral("The %1 would go beyond the largest amount that can be kept (%2), "
                               "so this invoice was not recorded. Check its figures and press "
                               "Calculate again.")
-            .arg(WordsOf(invoice->figure()), LargestAmount());
+            .arg(WordsOf(invoice.figure()), LargestAmount());
     }
     return {};
 }

@@ -19,11 +19,11 @@ struct FigureOnScreen {
 /// The figure's row.
 const FigureOnScreen& OnScreen(rental::Figure figure);
 
-/// The message for the failure (an InvoiceFailure names its step and figure; any other is
-/// told in general words). faultyText is the text on screen of the figure at fault (empty when
-/// it is empty or unknown): an empty charge means nothing was calculated yet. format is the
-/// one the figures were read with, whose decimal separator a refused days text may be told.
-QString FailureMessage(const rental::ConversionFailure& failure, const QString& faultyText,
+/// The message for the failure of an invoice's step and figure. faultyText is the text on screen of
+/// the figure at fault (empty when it is empty or unknown): an empty charge means nothing was
+/// calculated yet. format is the one the figures were read with, whose decimal separator a refused
+/// days text may be told.
+QString FailureMessage(const rental::InvoiceFailure& failure, const QString& faultyText,
                        const rental::NumberFormat& format = rental::UserNumberFormat());
 
 } // namespace rental::windows

@@ -1,7 +1,7 @@
 #include "windows/forms/invoice_recording.h"
 
 #include "arith/ledger.h"
-#include "windows/desktop/announcements.h"
+#include "windows/forms/announcements.h"
 #include "windows/forms/rental_summary_window.h"
 #include "windows/forms/utf8.h"
 

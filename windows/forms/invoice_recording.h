@@ -41,7 +41,7 @@ PrintedLine LineOf(const rental::LedgerEntry& entry);
 QString AnnouncementOf(const PrintedLine& line, const rental::LedgerEntry& entry);
 
 /// Records the invoice and prints its line and totals in the summary, which is shown. Raises
-/// the ledger's ConversionFailure before anything is printed.
+/// the ledger's InvoiceFailure before anything is printed.
 void RecordInvoiceInSummary(frmSummaryPage& summary, rental::RentalLedger& ledger,
                             const InvoiceOnDisplay& invoice);
 

@@ -1,4 +1,6 @@
-#include "windows/desktop/announcements.h"
+#include "windows/forms/announcements.h"
+
+#include "windows/controls/typed_text.h"
 
 namespace rental::windows {
 
@@ -21,10 +23,7 @@ QString RecordingAnnouncement(const QList<LinePiece>& line, const QString& total
     QString spoken;
     for (const LinePiece& piece : line) {
         if (piece.typed && piece.text.size() > MostSpokenTyped) {
-            // Cut without splitting a surrogate pair.
-            spoken += piece.text.first(piece.text[MostSpokenTyped - 1].isHighSurrogate()
-                                           ? MostSpokenTyped - 1
-                                           : MostSpokenTyped);
+            spoken += HeadOf(piece.text, MostSpokenTyped);
             spoken += QChar(0x2026); // …
         } else {
             spoken += piece.text;
