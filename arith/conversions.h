@@ -61,8 +61,8 @@ double NumberFromTextLenientWhole(std::string_view text,
 /// The value rounded to 15 significant digits as a plain decimal, or in exponent form when huge
 /// or tiny ("1E+15", "1.5E-07"), as the C library's "%.15G" writes it; zero is "0", never "-0".
 /// An infinity is "INF" or "-INF" and a NaN "NAN" or "-NAN", as "%.15G" writes them too: texts
-/// that no reader takes for a number. No invoice shows one: every step that makes one fails
-/// with overflow first (detail::Finite).
+/// that no reader takes for a number. No invoice shows one: its typed figures are below
+/// TypedFigureLimit, and the ledger refuses a total beyond the range of amounts.
 std::string TextFromNumber(double value, const NumberFormat& format = UserNumberFormat());
 
 /// The text read as by NumberFromTextStrict and rounded to four decimals, ties to even.

@@ -1,5 +1,7 @@
 #include "arith/figure_step.h"
 
+#include <cmath>
+
 namespace rental::detail {
 
 Figure TypedFigureOfLargerCharge(std::string_view dailyCharge, std::string_view mileageCharge,

@@ -4,7 +4,6 @@
 
 #include "arith/invoice_failure.h"
 
-#include <cmath>
 #include <string_view>
 #include <type_traits>
 
@@ -24,14 +23,6 @@ auto ForFigure(Step step, Figure figure, TypedFigure typedFigure, Work&& work) {
             throw InvoiceFailure(failure.kind(), step, figure, typedFigure);
         }
     }
-}
-
-/// The value of an arithmetic step, which fails with overflow when it left the double range.
-inline double Finite(double value) {
-    if (!std::isfinite(value)) {
-        throw ConversionFailure(ConversionFailure::Kind::Overflow);
-    }
-    return value;
 }
 
 /// The typed figure behind the larger of a total's two charges (days rented on a tie): a

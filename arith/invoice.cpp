@@ -6,7 +6,6 @@
 
 namespace rental {
 
-using detail::Finite;
 using detail::ForFigure;
 
 namespace {
@@ -50,8 +49,7 @@ InvoiceTexts CalculateInvoice(std::string_view daysText, std::string_view startR
     InvoiceTexts invoice;
     const std::string_view days = TypedFigure(Figure::DaysRented, daysText);
     invoice.dailyCharge = ForFigure(Step::Calculate, Figure::DaysRented, Figure::DaysRented, [&] {
-        return TextFromNumber(Finite(Calculable(NumberFromTextStrict(days, format)) * DailyRate),
-                              format);
+        return TextFromNumber(Calculable(NumberFromTextStrict(days, format)) * DailyRate, format);
     });
     // Readings are read leniently, but whole: an empty one counts as 0, and one with anything
     // the reader would stop at ("12,000", "12abc") is refused rather than read as another
@@ -63,27 +61,18 @@ InvoiceTexts CalculateInvoice(std::string_view daysText, std::string_view startR
     };
     const double start = reading(Figure::BeginningReading, startReadingText);
     const double end = reading(Figure::EndingReading, endReadingText);
-    invoice.totalMileage =
-        ForFigure(Step::Calculate, Figure::OdometerReadings, Figure::OdometerReadings,
-                  [&] { return TextFromNumber(Finite(end - start), format); });
-    // Later steps read the texts on display, not the unrounded numbers.
+    // With every typed figure below TypedFigureLimit, nothing from here on can fail: each sum
+    // and product is far inside the range of numbers, and a number text reads back.
+    invoice.totalMileage = TextFromNumber(end - start, format);
+    // Later steps read the texts on display, not the unrounded numbers; the strict reader
+    // honours the locale's decimal separator, which the charges were written with (the lenient
+    // one would read "52,5" as 52).
     invoice.mileageCharge =
-        ForFigure(Step::Calculate, Figure::OdometerReadings, Figure::OdometerReadings, [&] {
-            const double mileage = NumberFromTextStrict(invoice.totalMileage, format);
-            return TextFromNumber(Finite(mileage * MileageRate), format);
-        });
-    // The strict reader honours the locale's decimal separator, which the charges were
-    // written with; the lenient one would read "52,5" as 52.
-    const auto largerCharge = [&] {
-        return detail::TypedFigureOfLargerCharge(invoice.dailyCharge, invoice.mileageCharge,
-                                                 format);
-    };
+        TextFromNumber(NumberFromTextStrict(invoice.totalMileage, format) * MileageRate, format);
     invoice.totalRentalCharge =
-        ForFigure(Step::Calculate, Figure::TotalRentalCharge, largerCharge, [&] {
-            const double daily = NumberFromTextStrict(invoice.dailyCharge, format);
-            const double mileage = NumberFromTextStrict(invoice.mileageCharge, format);
-            return TextFromNumber(Finite(daily + mileage), format);
-        });
+        TextFromNumber(NumberFromTextStrict(invoice.dailyCharge, format) +
+                           NumberFromTextStrict(invoice.mileageCharge, format),
+                       format);
     return invoice;
 }
 

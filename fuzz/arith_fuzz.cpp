@@ -392,9 +392,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckAddition(a, b);
     }
 
-    const auto invoice =
-        MayConvert([&] { return rental::CalculateInvoice(first, second, third, format); });
-    if (!invoice) {
+    // An invoice fails on a typed figure or not at all: a failure of a later step, or one that
+    // is no InvoiceFailure (which the windows would not catch), is a fault.
+    std::optional<rental::InvoiceTexts> invoice;
+    try {
+        invoice = rental::CalculateInvoice(first, second, third, format);
+    } catch (const rental::InvoiceFailure& failure) {
+        if (failure.figure() != rental::Figure::DaysRented &&
+            failure.figure() != rental::Figure::BeginningReading &&
+            failure.figure() != rental::Figure::EndingReading) {
+            Fail("an invoice failed past its typed figures",
+                 first + " | " + second + " | " + third);
+        }
         return 0;
     }
     // No figure joins two pasted cells, and the readings taken are those the odometer reader

@@ -316,10 +316,6 @@ private slots:
         QTest::newRow("days not a number")
             << mismatch << Step::Calculate << Figure::DaysRented << "three"
             << "Days rented is not a number. Type the number of days, for example 3.";
-        QTest::newRow("a total too large to calculate")
-            << overflow << Step::Calculate << Figure::TotalRentalCharge << ""
-            << "The figures are too large to calculate the total rental charge. Check the days "
-               "rented and the odometer readings, then press Calculate again.";
         QTest::newRow("nothing calculated yet")
             << mismatch << Step::Record << Figure::TotalRentalCharge << ""
             << "There is no calculated invoice to record yet. Press Calculate first.";

@@ -13,7 +13,6 @@
 using rental::ConversionFailure;
 using rental::Figure;
 using rental::InvoiceFailure;
-using rental::Step;
 
 namespace rental::windows {
 
@@ -219,18 +218,11 @@ QString FailureMessage(const InvoiceFailure& invoice, const QString& faultyText,
         }
         return message;
     }
-    case Figure::OdometerReadings: // both read: only their difference can fail
-        return QStringLiteral("The %1 are too large to work out the mileage. Check the "
-                              "beginning and ending readings.")
-            .arg(WordsOf(Figure::OdometerReadings));
+    case Figure::OdometerReadings: // never a failing step's: the typed figure behind a charge
     case Figure::DailyCharge:
     case Figure::MileageCharge:
     case Figure::TotalRentalCharge:
-        if (overflow && invoice.step() == Step::Calculate) {
-            // Beyond the range of numbers, not only of what can be recorded.
-            return QStringLiteral("The figures are too large to calculate the %1. %2")
-                .arg(WordsOf(invoice.figure()), recalculate);
-        }
+        // Only recording reads a charge: calculating fails on a typed figure or not at all.
         if (overflow) {
             return QStringLiteral(
                        "The %1 is too large: the largest amount that can be recorded is %2. %3")
