@@ -200,19 +200,15 @@ def selected(value):
 
 TAB_STOPS = [text(caption) for caption in FIELDS] + [button(caption) for caption in BUTTONS]
 CUSTOMER_ACTIVE = [frame(CUSTOMER), text(FIELDS[0])]
-def orca_major_version():
-    from orca import orca_platform
+def summary_active(newest):
+    """The summary as it comes forward at Clear, its print area focused: the area's name, that it
+    is read-only text, and the newest line (newest: the rental whose line it is), which is where
+    its caret stands. Not every line: on a long day that would be all of them."""
+    from orca import object_properties
 
-    return int(orca_platform.version.split(".")[0])
-
-
-def summary_active(printed):
-    """The summary as it comes forward at Clear, its print area (printed: its text) focused.
-    Orca 43 speaks a focused label by its name and role; later Orcas (48) by the text it
-    shows, without the role."""
-    if orca_major_version() <= 43:
-        return [frame(SUMMARY), f"{PRINT_AREA} {role_words(pyatspi.ROLE_LABEL)}"]
-    return [frame(SUMMARY), printed]
+    read_only = object_properties.STATE_READ_ONLY_SPEECH
+    return [frame(SUMMARY), f"{PRINT_AREA} {read_only} {role_words(pyatspi.ROLE_TEXT)}",
+            newest.line()]
 
 
 def type_rental(rental):
@@ -264,14 +260,13 @@ def blind_clerk(walk, ann=ANN, bob=BOB):
               say=[ann.calculated()])
 
     # Clear: the summary comes forward and its new line and totals are heard.
-    walk.step("Clear", [TAB, SPACE], in_order=summary_active(ann.printed()),
-              say=[ann.recorded()])
+    walk.step("Clear", [TAB, SPACE], in_order=summary_active(ann), say=[ann.recorded()])
 
     # Back to the customer window for the next rental, recorded too.
     walk.step("back to the customer window", [key("alt+Tab")], in_order=CUSTOMER_ACTIVE)
     walk.step("Bob's rental, Calculate", type_rental(bob) + [SPACE], say=[bob.calculated()])
-    walk.step("Clear", [TAB, SPACE], in_order=summary_active(ann.printed() + bob.printed()),
-              say=[bob.recorded()])
+    walk.step("Clear", [TAB, SPACE], in_order=summary_active(bob), say=[bob.recorded()],
+              never=[ann.line()])
 
     # Back in the customer window, to Exit.
     walk.step("back to the customer window", [key("alt+Tab")], in_order=CUSTOMER_ACTIVE)

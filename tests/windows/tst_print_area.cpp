@@ -430,8 +430,19 @@ private slots:
                                  "Customer Bob rented car # 12.  Total Invoice: $ 78 \n";
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(fixture.area);
         QVERIFY(access != nullptr);
-        QCOMPARE(access->role(), QAccessible::StaticText);
+        // A read-only text of many lines, whose caret stands at the newest line: what a screen
+        // reader says of it as it comes into focus.
+        QCOMPARE(access->role(), QAccessible::EditableText);
+        QVERIFY(access->state().readOnly && access->state().multiLine);
+        QVERIFY(!access->state().editable);
         QCOMPARE(access->text(QAccessible::Name), QStringLiteral("Recorded invoices"));
+        QCOMPARE(access->textInterface()->cursorPosition(), int(expected.indexOf("Customer Bob")));
+        int lineStart = 0;
+        int lineEnd = 0;
+        QCOMPARE(access->textInterface()->textAtOffset(access->textInterface()->cursorPosition(),
+                                                       QAccessible::LineBoundary, &lineStart,
+                                                       &lineEnd),
+                 QStringLiteral("Customer Bob rented car # 12.  Total Invoice: $ 78 \n"));
         QCOMPARE(access->text(QAccessible::Value), expected);
         QAccessibleTextInterface* text = access->textInterface();
         QVERIFY(text != nullptr);

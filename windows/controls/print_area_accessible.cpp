@@ -6,7 +6,7 @@
 namespace rental::windows {
 
 PrintAreaAccessible::PrintAreaAccessible(PrintArea* area)
-    : QAccessibleWidget(area, QAccessible::StaticText) {}
+    : QAccessibleWidget(area, QAccessible::EditableText) {}
 
 PrintArea* PrintAreaAccessible::area() const {
     return static_cast<PrintArea*>(widget());
@@ -19,6 +19,13 @@ void* PrintAreaAccessible::interface_cast(QAccessible::InterfaceType type) {
     return QAccessibleWidget::interface_cast(type);
 }
 
+QAccessible::State PrintAreaAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    state.multiLine = true;
+    return state;
+}
+
 QString PrintAreaAccessible::text(QAccessible::Text kind) const {
     if (kind == QAccessible::Value) {
         return area()->Text();
@@ -29,6 +36,13 @@ QString PrintAreaAccessible::text(QAccessible::Text kind) const {
 void PrintAreaAccessible::selection(int, int* startOffset, int* endOffset) const {
     *startOffset = 0;
     *endOffset = 0;
+}
+
+int PrintAreaAccessible::cursorPosition() const {
+    // The newest line ends the text, with its line break.
+    const int lines = area()->LineCount();
+    return lines == 0 ? 0
+                      : static_cast<int>(area()->TextSize() - area()->Line(lines - 1).size() - 1);
 }
 
 QString PrintAreaAccessible::text(int startOffset, int endOffset) const {
