@@ -112,8 +112,8 @@ FixedWindowPosition::FixedWindowPosition(QWidget& window, QPoint opening, const 
 
 bool FixedWindowPosition::nativeEventFilter(const QByteArray& eventType, void* message,
                                             qintptr* /*result*/) {
-    if (eventType == "xcb_generic_event_t" && watchedHandle_ != nullptr &&
-        x11::IsFrameExtentsChange(watchedHandle_, message)) {
+    if (watchedHandle_ != nullptr &&
+        x11::IsFrameExtentsChange(watchedHandle_, eventType, message)) {
         roomChangedTimer_.start(); // not in the middle of Qt's dispatch
     }
     return false;

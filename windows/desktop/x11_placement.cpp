@@ -192,13 +192,12 @@ std::optional<QRect> ClientGeometry(const QWindow* window) {
     return QRect(root->dst_x, root->dst_y, geometry->width, geometry->height);
 }
 
-bool IsFrameExtentsChange(const QWindow* window, const void* xcbEvent) {
-    const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+bool IsFrameExtentsChange(const QWindow* window, const QByteArray& eventType, const void* message) {
+    const xcb_property_notify_event_t* change = PropertyChange(eventType, message);
+    if (change == nullptr) {
         return false;
     }
     const auto target = TargetOf(window);
-    const auto* change = static_cast<const xcb_property_notify_event_t*>(xcbEvent);
     return target && change->window == target->window && change->atom == target->atoms.frameExtents;
 }
 

@@ -13,6 +13,7 @@
 #include <QSize>
 #include <optional>
 
+class QByteArray;
 class QWindow;
 
 namespace rental::windows::x11 {
@@ -46,9 +47,9 @@ std::optional<QRect> WorkArea();
 /// nothing where the window has no X11 window.
 std::optional<QRect> ClientGeometry(const QWindow* window);
 
-/// Whether the xcb event (as Qt's native event filters get it) says that the window manager
+/// Whether the event (as Qt's native event filters get it) says that the window manager
 /// announced a new frame for the window.
-bool IsFrameExtentsChange(const QWindow* window, const void* xcbEvent);
+bool IsFrameExtentsChange(const QWindow* window, const QByteArray& eventType, const void* message);
 
 /// Whether a mouse button is held: a drag of the window, or of its border, may be going on.
 bool AnyMouseButtonDown(const QWindow* window);
