@@ -1,5 +1,6 @@
 #include "windows/desktop/x11_placement.h"
 
+#include "windows/desktop/placement.h"
 #include "windows/desktop/x11_connection.h"
 
 #include <QScreen>
@@ -86,18 +87,11 @@ std::optional<QMargins> FrameExtents(const QWindow* window) {
     const auto& e = extents.values;
     const QMarginsF frame(e[0], e[2], e[1], e[3]);
     const QScreen* screen = window->screen();
-    if (screen == nullptr ||
-        !FrameFitsScreen(
-            frame, (QSizeF(screen->geometry().size()) * window->devicePixelRatio()).toSize())) {
+    if (screen == nullptr || !FrameFitsScreen(frame, DeviceSize(screen->geometry().size(),
+                                                                window->devicePixelRatio()))) {
         return std::nullopt;
     }
     return frame.toMargins();
-}
-
-bool FrameFitsScreen(const QMarginsF& frame, QSize screen) {
-    return std::min({frame.left(), frame.top(), frame.right(), frame.bottom()}) >= 0 &&
-           std::max(frame.left(), frame.right()) <= screen.width() &&
-           std::max(frame.top(), frame.bottom()) <= screen.height();
 }
 
 std::optional<QMargins> FrameInWindowTree(const QWindow* window) {

@@ -10,7 +10,6 @@
 
 #include <QMargins>
 #include <QRect>
-#include <QSize>
 #include <optional>
 
 class QByteArray;
@@ -32,11 +31,6 @@ std::optional<QMargins> FrameExtents(const QWindow* window);
 /// the window, in device pixels; none where the window is the root's child itself. Nothing
 /// where the window has no X11 window.
 std::optional<QMargins> FrameInWindowTree(const QWindow* window);
-
-/// Whether a frame can be one that a window manager draws around a window on a screen of this
-/// size (both in one unit): no side negative, none wider or taller than the screen. Any client
-/// may write _NET_FRAME_EXTENTS (2^32-1, which Qt reads as -1).
-bool FrameFitsScreen(const QMarginsF& frame, QSize screen);
 
 /// The area of the X screen that no panel covers on the current desktop (_NET_WORKAREA), in
 /// device pixels, within the root window; the whole root window where the window manager
