@@ -1,7 +1,8 @@
 #pragma once
 
-// Where a window of the program belongs, decided from what the desktop says and nothing else
-// (no window, no X11), so that every decision can be tried with a table of facts. The rules
+// Where a window of the program belongs, and which frame and available area it goes by,
+// decided from what the desktop says and nothing else (no window, no X11), so that every
+// decision can be tried with a table of facts. The rules
 // are docs/windows.md's "Placement": the opening position fitted to the available area, beside
 // the window it is kept beside; a move put back once it ends, but not in a maximized, minimized
 // or full-screen state, nor after a user's resize, nor against a window manager that undoes it
