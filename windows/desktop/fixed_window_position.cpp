@@ -30,7 +30,7 @@ QSize DeviceScreenSize(const QWidget& window) {
 
 // What the desktop says of a shown window's frame (see FrameSources), in device pixels.
 FrameSources FrameSourcesOf(const QWidget& window) {
-    QWindow* handle = window.windowHandle();
+    const QWindow* handle = window.windowHandle();
     const QRect client = window.geometry();
     const QRect frame = window.frameGeometry();
     FrameSources sources;
