@@ -96,12 +96,10 @@ public:
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if (!asked_ || eventType != "xcb_generic_event_t" ||
-            (event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+        const xcb_property_notify_event_t* change = x11::PropertyChange(eventType, message);
+        if (!asked_ || change == nullptr) {
             return false;
         }
-        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
         const auto target = TargetOf(window_.windowHandle());
         if (target && change->window == target->window && change->atom == target->atoms.timeStamp &&
             change->state == XCB_PROPERTY_NEW_VALUE) {

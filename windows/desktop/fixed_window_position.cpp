@@ -23,34 +23,26 @@ bool InNormalState(const QWidget& window) {
              (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-// A rectangle in logical pixels as device pixels on a screen with this origin.
-QRect DeviceRect(const QRect& logical, QPoint origin, qreal ratio) {
-    return QRect(DeviceCoordinate(logical.x(), origin.x(), ratio),
-                 DeviceCoordinate(logical.y(), origin.y(), ratio),
-                 DeviceLength(logical.width(), ratio), DeviceLength(logical.height(), ratio));
+// The screen's size in device pixels, which a frame must fit.
+QSize DeviceScreenSize(const QWidget& window) {
+    return DeviceSize(window.screen()->geometry().size(), window.devicePixelRatio());
 }
 
-// The frame around a window whose window manager announces none, in device pixels: Qt's idea of
-// it, none before the window is mapped; else, where that cannot be a frame (another client's
-// extents, 2^32-1 read as -1), the window's frame window in the window tree.
-std::optional<QMargins> UnannouncedFrame(const QWidget& window) {
-    const qreal ratio = window.devicePixelRatio();
+// What the desktop says of a shown window's frame (see FrameSources), in device pixels.
+FrameSources FrameSourcesOf(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
     const QRect client = window.geometry();
     const QRect frame = window.frameGeometry();
-    const QMarginsF qtFrame =
-        QMarginsF(client.left() - frame.left(), client.top() - frame.top(),
-                  frame.right() - client.right(), frame.bottom() - client.bottom()) *
-        ratio;
-    const QSize screenSize = (QSizeF(window.screen()->geometry().size()) * ratio).toSize();
-    if (x11::FrameFitsScreen(qtFrame, screenSize)) {
-        return qtFrame.toMargins();
-    }
-    const std::optional<QMargins> tree = x11::FrameInWindowTree(window.windowHandle());
-    return tree && x11::FrameFitsScreen(*tree, screenSize) ? tree : std::nullopt;
+    FrameSources sources;
+    sources.announced = x11::FrameExtents(handle);
+    sources.qt = QMarginsF(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom()) *
+                 window.devicePixelRatio();
+    sources.windowTree = [handle] { return x11::FrameInWindowTree(handle); };
+    return sources;
 }
 
-// The frame another shown window of the program has announced: the best guess for a window
-// not mapped yet.
+// The frame another shown window of the program has announced.
 std::optional<QMargins> FrameOfAnotherWindow(const QWidget& window) {
     for (const QWindow* other : QGuiApplication::topLevelWindows()) {
         const auto frame = other != window.windowHandle() && other->isVisible()
@@ -69,10 +61,8 @@ std::optional<QRect> DeviceFrameRect(const QWidget& window) {
         return std::nullopt;
     }
     const std::optional<QRect> client = x11::ClientGeometry(window.windowHandle());
-    std::optional<QMargins> frame = x11::FrameExtents(window.windowHandle());
-    if (!frame) {
-        frame = UnannouncedFrame(window);
-    }
+    const std::optional<QMargins> frame =
+        TrustedFrame(FrameSourcesOf(window), DeviceScreenSize(window));
     return client && frame ? std::optional(client->marginsAdded(*frame)) : std::nullopt;
 }
 
@@ -112,8 +102,8 @@ FixedWindowPosition::FixedWindowPosition(QWidget& window, QPoint opening, const 
 
 bool FixedWindowPosition::nativeEventFilter(const QByteArray& eventType, void* message,
                                             qintptr* /*result*/) {
-    if (eventType == "xcb_generic_event_t" && watchedHandle_ != nullptr &&
-        x11::IsFrameExtentsChange(watchedHandle_, message)) {
+    if (watchedHandle_ != nullptr &&
+        x11::IsFrameExtentsChange(watchedHandle_, eventType, message)) {
         roomChangedTimer_.start(); // not in the middle of Qt's dispatch
     }
     return false;
@@ -192,26 +182,12 @@ std::optional<PlacementFacts> FixedWindowPosition::Facts(bool mapped) const {
     device.ratio = handle != nullptr ? handle->devicePixelRatio() : screen->devicePixelRatio();
     device.origin = screen->geometry().topLeft();
 
-    // X11 says where the panels are in device pixels; Qt's logical area may be a rounding
-    // larger. Where several screens share the root window, it is cut to this one.
-    if (const std::optional<QRect> workArea = x11::WorkArea()) {
-        device.available = *workArea;
-        if (QGuiApplication::screens().size() > 1) {
-            device.available &= DeviceRect(screen->geometry(), device.origin, device.ratio);
-        }
-    } else {
-        device.available = DeviceRect(screen->availableGeometry(), device.origin, device.ratio);
-    }
+    device.available = AvailableArea(x11::WorkArea(), QGuiApplication::screens().size() > 1,
+                                     screen->geometry(), screen->availableGeometry(), device.ratio);
 
-    // A frame the window manager announces, none too (a window without decorations), stands;
-    // before it announces one, another window's is the better guess than Qt's none.
-    std::optional<QMargins> frame = x11::FrameExtents(handle);
-    if (!frame) {
-        frame = UnannouncedFrame(window_);
-        if (frame && frame->isNull()) {
-            frame = FrameOfAnotherWindow(window_).value_or(*frame);
-        }
-    }
+    FrameSources frameSources = FrameSourcesOf(window_);
+    frameSources.anotherWindow = [this] { return FrameOfAnotherWindow(window_); };
+    const std::optional<QMargins> frame = TrustedFrame(frameSources, DeviceScreenSize(window_));
     if (!frame) {
         return std::nullopt; // no frame to go by: the window stays where it is
     }
@@ -222,8 +198,7 @@ std::optional<PlacementFacts> FixedWindowPosition::Facts(bool mapped) const {
     }
     facts.logicalCorner = window_.geometry().topLeft();
     facts.logicalSize = window_.size();
-    facts.clientSize = {DeviceLength(facts.logicalSize.width(), device.ratio),
-                        DeviceLength(facts.logicalSize.height(), device.ratio)};
+    facts.clientSize = DeviceSize(facts.logicalSize, device.ratio);
     if (mapped) {
         if (const std::optional<QRect> client = x11::ClientGeometry(handle)) {
             facts.clientSize = client->size();
@@ -241,12 +216,7 @@ QSize FixedWindowPosition::ClientRoom() const {
 }
 
 void FixedWindowPosition::SetClientSize(QSize size) {
-    memory_.askedSize = size;
-    memory_.normalSize = size;
-    // Outside the normal state the window manager sizes the window; it gets this size back.
-    if (InNormalState(window_) && window_.size() != size) {
-        window_.resize(size);
-    }
+    Apply(PlaceOnLayout(memory_, size, window_.size(), InNormalState(window_)));
 }
 
 void FixedWindowPosition::Settle() {

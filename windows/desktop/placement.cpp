@@ -65,20 +65,26 @@ DeviceFrame UsableScreen(const PlacementFacts& facts) {
     return screen;
 }
 
-QSize DeviceSize(QSize logical, qreal ratio) {
-    return {DeviceLength(logical.width(), ratio), DeviceLength(logical.height(), ratio)};
-}
-
 // Whether the window's client area is at the place: on the X server once mapped, where a drag
 // may leave it a device pixel off any logical position, else as Qt has it.
 bool IsAt(const PlacementFacts& facts, QPoint place) {
     if (facts.deviceCorner) {
-        const DeviceFrame& screen = facts.screen;
-        return *facts.deviceCorner ==
-               QPoint(DeviceCoordinate(place.x(), screen.origin.x(), screen.ratio),
-                      DeviceCoordinate(place.y(), screen.origin.y(), screen.ratio));
+        return *facts.deviceCorner == DevicePoint(place, facts.screen.origin, facts.screen.ratio);
     }
     return facts.logicalCorner == place;
+}
+
+// The window back at the program's size and its place: as it is shown, or normal again.
+void Restore(Placement& placement, const PlacementFacts& facts, QSize size, QPoint openingFrame) {
+    placement.memory.refusedPutBacks = 0;
+    if (facts.logicalSize != size) {
+        placement.resizeTo = size;
+    }
+    const QPoint place =
+        FittedClientPosition(facts, openingFrame, DeviceSize(size, facts.screen.ratio));
+    if (!IsAt(facts, place)) {
+        placement.moveTo = place;
+    }
 }
 
 // Whether the window has the size the program asked for, as the window manager rounds it: at a
@@ -102,6 +108,19 @@ int DeviceLength(int logical, qreal ratio) {
     return qRound(logical * ratio);
 }
 
+QSize DeviceSize(QSize logical, qreal ratio) {
+    return {DeviceLength(logical.width(), ratio), DeviceLength(logical.height(), ratio)};
+}
+
+QPoint DevicePoint(QPoint logical, QPoint origin, qreal ratio) {
+    return {DeviceCoordinate(logical.x(), origin.x(), ratio),
+            DeviceCoordinate(logical.y(), origin.y(), ratio)};
+}
+
+QRect DeviceRect(const QRect& logical, QPoint origin, qreal ratio) {
+    return {DevicePoint(logical.topLeft(), origin, ratio), DeviceSize(logical.size(), ratio)};
+}
+
 int LargestLogicalLength(int deviceLength, qreal ratio) {
     if (deviceLength <= 0) {
         return 0;
@@ -115,6 +134,39 @@ int LargestLogicalLength(int deviceLength, qreal ratio) {
         ++logical;
     }
     return logical;
+}
+
+bool FrameFitsScreen(const QMarginsF& frame, QSize screen) {
+    return std::min({frame.left(), frame.top(), frame.right(), frame.bottom()}) >= 0 &&
+           std::max(frame.left(), frame.right()) <= screen.width() &&
+           std::max(frame.top(), frame.bottom()) <= screen.height();
+}
+
+std::optional<QMargins> TrustedFrame(const FrameSources& sources, QSize screenSize) {
+    if (sources.announced) {
+        return sources.announced;
+    }
+    std::optional<QMargins> frame;
+    if (FrameFitsScreen(sources.qt, screenSize)) {
+        frame = sources.qt.toMargins();
+    } else if (const std::optional<QMargins> tree = sources.windowTree()) {
+        if (FrameFitsScreen(*tree, screenSize)) {
+            frame = tree;
+        }
+    }
+    if (frame && frame->isNull() && sources.anotherWindow) {
+        frame = sources.anotherWindow().value_or(*frame);
+    }
+    return frame;
+}
+
+QRect AvailableArea(const std::optional<QRect>& workArea, bool severalScreens, const QRect& screen,
+                    const QRect& screenAvailable, qreal ratio) {
+    const QPoint origin = screen.topLeft();
+    if (!workArea) {
+        return DeviceRect(screenAvailable, origin, ratio);
+    }
+    return severalScreens ? *workArea & DeviceRect(screen, origin, ratio) : *workArea;
 }
 
 QRect AreaBeside(const DeviceFrame& screen, const std::optional<QRect>& beside) {
@@ -162,15 +214,19 @@ Placement PlaceOnShow(const PlacementFacts& facts, const PlacementMemory& memory
         return placement; // the window manager's to place
     }
     placement.memory.normalSize = memory.askedSize;
-    placement.memory.refusedPutBacks = 0;
-    if (facts.logicalSize != memory.askedSize) {
-        placement.resizeTo = memory.askedSize;
-    }
     // Not mapped yet: its size is the one Qt will ask for.
-    const QPoint place =
-        FittedClientPosition(facts, openingFrame, DeviceSize(memory.askedSize, facts.screen.ratio));
-    if (place != facts.logicalCorner) {
-        placement.moveTo = place;
+    Restore(placement, facts, memory.askedSize, openingFrame);
+    return placement;
+}
+
+Placement PlaceOnLayout(const PlacementMemory& memory, QSize clientSize, QSize presentSize,
+                        bool normalState) {
+    Placement placement;
+    placement.memory = memory;
+    placement.memory.askedSize = clientSize;
+    placement.memory.normalSize = clientSize;
+    if (normalState && presentSize != clientSize) {
+        placement.resizeTo = clientSize;
     }
     return placement;
 }
@@ -191,15 +247,7 @@ Placement PlaceOnSettle(const PlacementFacts& facts, const PlacementMemory& memo
     if (memory.leftNormalState) {
         // Back from maximized, minimized or full screen: as it was before.
         next.leftNormalState = false;
-        next.refusedPutBacks = 0;
-        if (facts.logicalSize != memory.normalSize) {
-            placement.resizeTo = memory.normalSize;
-        }
-        const QPoint place = FittedClientPosition(
-            facts, openingFrame, DeviceSize(memory.normalSize, facts.screen.ratio));
-        if (!IsAt(facts, place)) {
-            placement.moveTo = place;
-        }
+        Restore(placement, facts, memory.normalSize, openingFrame);
         return placement;
     }
     if (facts.logicalSize != memory.normalSize) {

@@ -1,7 +1,8 @@
 #pragma once
 
-// Where a window of the program belongs, decided from what the desktop says and nothing else
-// (no window, no X11), so that every decision can be tried with a table of facts. The rules
+// Where a window of the program belongs, and which frame and available area it goes by,
+// decided from what the desktop says and nothing else (no window, no X11), so that every
+// decision can be tried with a table of facts. The rules
 // are docs/windows.md's "Placement": the opening position fitted to the available area, beside
 // the window it is kept beside; a move put back once it ends, but not in a maximized, minimized
 // or full-screen state, nor after a user's resize, nor against a window manager that undoes it
@@ -15,6 +16,7 @@
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace rental::windows {
@@ -58,14 +60,55 @@ struct Placement {
     PlacementMemory memory; ///< what to keep for the next change
 };
 
+/// What can be learnt of a window's frame, in device pixels: what its window manager announces
+/// (_NET_FRAME_EXTENTS, checked where it is read), Qt's idea of it (none before the window is
+/// mapped, and made from the announced one, which any client may write), and what asking the X
+/// server costs a round trip or more for, asked only where the decision needs it.
+struct FrameSources {
+    std::optional<QMargins> announced;
+    QMarginsF qt;
+    std::function<std::optional<QMargins>()> windowTree; ///< the frame window against the window
+    /// The frame another shown window of the program was announced; none given for a window
+    /// that takes no other's.
+    std::function<std::optional<QMargins>()> anotherWindow;
+};
+
 /// The device coordinate Qt gives a logical one on a screen whose top-left has this coordinate.
 int DeviceCoordinate(int logical, int origin, qreal ratio);
 
 /// The device length Qt gives a logical one.
 int DeviceLength(int logical, qreal ratio);
 
+/// The device point Qt gives a logical one on a screen whose top-left corner is origin.
+QPoint DevicePoint(QPoint logical, QPoint origin, qreal ratio);
+
+/// The device size Qt gives a logical one.
+QSize DeviceSize(QSize logical, qreal ratio);
+
+/// The device rectangle Qt gives a logical one on a screen whose top-left corner is origin.
+QRect DeviceRect(const QRect& logical, QPoint origin, qreal ratio);
+
 /// The largest logical length whose device length is at most deviceLength (0 when none is).
 int LargestLogicalLength(int deviceLength, qreal ratio);
+
+/// Whether a frame can be one that a window manager draws around a window on a screen of this
+/// size (both in one unit): no side negative, none wider or taller than the screen. Any client
+/// may write _NET_FRAME_EXTENTS (2^32-1, which Qt reads as -1).
+bool FrameFitsScreen(const QMarginsF& frame, QSize screen);
+
+/// The frame to go by, on a screen of screenSize device pixels: the announced one stands, none
+/// too (a window without decorations); else Qt's where it fits the screen, else the window
+/// tree's where that does; nothing where none can be a frame. A window whose frame is none by
+/// then takes another window's where given: before its window manager announces one, that is
+/// the better guess.
+std::optional<QMargins> TrustedFrame(const FrameSources& sources, QSize screenSize);
+
+/// The area of the window's screen that no panel covers, in device pixels: the window manager's
+/// work area where it announces one (Qt's logical area may be a rounding larger), cut to the
+/// screen where several screens share the root window; else Qt's available area. The screen's
+/// geometry and available area are logical, as Qt has them.
+QRect AvailableArea(const std::optional<QRect>& workArea, bool severalScreens, const QRect& screen,
+                    const QRect& screenAvailable, qreal ratio);
 
 /// The part of the screen's available area a window kept beside another may use: right of it,
 /// where anything is left there, so that the other's frame covers no more than the window's own
@@ -87,6 +130,12 @@ QPoint FittedClientPosition(const PlacementFacts& facts, QPoint openingFrame, QS
 /// its place, at the size the program laid it out at.
 Placement PlaceOnShow(const PlacementFacts& facts, const PlacementMemory& memory,
                       QPoint openingFrame);
+
+/// What to do as the program lays the window out at this client size (logical), the window's
+/// size from now on: resized to it in the normal state; outside it the window manager sizes the
+/// window, which gets this size back when it is normal again.
+Placement PlaceOnLayout(const PlacementMemory& memory, QSize clientSize, QSize presentSize,
+                        bool normalState);
 
 /// What to do once the window's changes have settled (see the rules above); now is the
 /// present moment in milliseconds of the clock of PlacementMemory::lastPutBack.

@@ -1,35 +1,41 @@
 #include "windows/desktop/x11_connection.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QWindow>
-#include <array>
-#include <cstring>
+#include <cstdint>
 
 namespace rental::windows::x11 {
 
 namespace {
 
-// Every atom in one round trip: the requests first, then the replies.
-Atoms InternAtoms(xcb_connection_t* connection) {
-    constexpr std::array<const char*, 9> names = {
-        "_MOTIF_WM_HINTS",   "_NET_FRAME_EXTENTS",   "_NET_CURRENT_DESKTOP",
-        "_NET_WORKAREA",     "_NET_ACTIVE_WINDOW",   "_NET_STARTUP_INFO_BEGIN",
-        "_NET_STARTUP_INFO", "_RENTAL_COUNTER_TIME", "_XSETTINGS_SETTINGS"};
-    std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        cookies[i] = xcb_intern_atom(connection, 0,
-                                     static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
-    }
-    std::array<xcb_atom_t, names.size()> atoms{};
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const auto reply = Own(xcb_intern_atom_reply(connection, cookies[i], nullptr));
-        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
+Atoms ProgramAtoms(xcb_connection_t* connection) {
+    const std::vector<xcb_atom_t> atoms = InternAtoms(
+        connection, {"_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS", "_NET_CURRENT_DESKTOP",
+                     "_NET_WORKAREA", "_NET_ACTIVE_WINDOW", "_NET_STARTUP_INFO_BEGIN",
+                     "_NET_STARTUP_INFO", "_RENTAL_COUNTER_TIME", "_XSETTINGS_SETTINGS"});
     return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],
             atoms[5], atoms[6], atoms[7], atoms[8]};
 }
 
 } // namespace
+
+std::vector<xcb_atom_t> InternAtoms(xcb_connection_t* connection,
+                                    std::initializer_list<std::string_view> names) {
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    cookies.reserve(names.size());
+    for (const std::string_view name : names) {
+        cookies.push_back(
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()));
+    }
+    std::vector<xcb_atom_t> atoms;
+    atoms.reserve(names.size());
+    for (const xcb_intern_atom_cookie_t cookie : cookies) {
+        const auto reply = Own(xcb_intern_atom_reply(connection, cookie, nullptr));
+        atoms.push_back(reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
+    }
+    return atoms;
+}
 
 std::optional<Connection> ProgramConnection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -38,7 +44,7 @@ std::optional<Connection> ProgramConnection() {
         return std::nullopt;
     }
     // The program has one X connection, Qt's, for its whole run.
-    static const Atoms atoms = InternAtoms(connection);
+    static const Atoms atoms = ProgramAtoms(connection);
     return Connection{connection, atoms,
                       xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root};
 }
@@ -49,6 +55,16 @@ std::optional<Target> TargetOf(const QWindow* window) {
         return std::nullopt;
     }
     return Target{*program, static_cast<xcb_window_t>(window->winId())};
+}
+
+const xcb_property_notify_event_t* PropertyChange(const QByteArray& eventType,
+                                                  const void* message) {
+    if (eventType != "xcb_generic_event_t" ||
+        (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) !=
+            XCB_PROPERTY_NOTIFY) {
+        return nullptr;
+    }
+    return static_cast<const xcb_property_notify_event_t*>(message);
 }
 
 } // namespace rental::windows::x11

@@ -1,15 +1,20 @@
 #pragma once
 
-// What the X11 requests of placement and activation share, for desktop's own X11 files: Qt's
-// xcb connection with the atoms the program names, the X11 window of a Qt window, and replies.
-// Where the window has no X11 window (another platform, or not created yet) there is no
-// target, and the requests do nothing.
+// What the X11 requests of placement, activation and the settings check share, for desktop's
+// own X11 files: Qt's xcb connection with the atoms the program names, the X11 window of a Qt
+// window, replies, and the property changes among Qt's events. Where the window has no X11
+// window (another platform, or not created yet) there is no target, and the requests do
+// nothing.
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 #include <xcb/xcb.h>
 
+class QByteArray;
 class QWindow;
 
 namespace rental::windows::x11 {
@@ -45,11 +50,20 @@ struct Target : Connection {
     xcb_window_t window;
 };
 
+/// The atoms of these names on the connection, all in one round trip: the requests first, then
+/// the replies (XCB_ATOM_NONE where the server gave none).
+std::vector<xcb_atom_t> InternAtoms(xcb_connection_t* connection,
+                                    std::initializer_list<std::string_view> names);
+
 /// The program's X connection, interning its atoms at the first call; nothing on another
 /// platform.
 std::optional<Connection> ProgramConnection();
 
 /// The window's target, or nothing where the window has no X11 window.
 std::optional<Target> TargetOf(const QWindow* window);
+
+/// The property change that an event of Qt's native event filters is, or nullptr where it is
+/// none (another kind of event, or not xcb's).
+const xcb_property_notify_event_t* PropertyChange(const QByteArray& eventType, const void* message);
 
 } // namespace rental::windows::x11

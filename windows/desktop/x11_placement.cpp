@@ -1,5 +1,6 @@
 #include "windows/desktop/x11_placement.h"
 
+#include "windows/desktop/placement.h"
 #include "windows/desktop/x11_connection.h"
 
 #include <QScreen>
@@ -86,18 +87,11 @@ std::optional<QMargins> FrameExtents(const QWindow* window) {
     const auto& e = extents.values;
     const QMarginsF frame(e[0], e[2], e[1], e[3]);
     const QScreen* screen = window->screen();
-    if (screen == nullptr ||
-        !FrameFitsScreen(
-            frame, (QSizeF(screen->geometry().size()) * window->devicePixelRatio()).toSize())) {
+    if (screen == nullptr || !FrameFitsScreen(frame, DeviceSize(screen->geometry().size(),
+                                                                window->devicePixelRatio()))) {
         return std::nullopt;
     }
     return frame.toMargins();
-}
-
-bool FrameFitsScreen(const QMarginsF& frame, QSize screen) {
-    return std::min({frame.left(), frame.top(), frame.right(), frame.bottom()}) >= 0 &&
-           std::max(frame.left(), frame.right()) <= screen.width() &&
-           std::max(frame.top(), frame.bottom()) <= screen.height();
 }
 
 std::optional<QMargins> FrameInWindowTree(const QWindow* window) {
@@ -192,13 +186,12 @@ std::optional<QRect> ClientGeometry(const QWindow* window) {
     return QRect(root->dst_x, root->dst_y, geometry->width, geometry->height);
 }
 
-bool IsFrameExtentsChange(const QWindow* window, const void* xcbEvent) {
-    const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
-    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+bool IsFrameExtentsChange(const QWindow* window, const QByteArray& eventType, const void* message) {
+    const xcb_property_notify_event_t* change = PropertyChange(eventType, message);
+    if (change == nullptr) {
         return false;
     }
     const auto target = TargetOf(window);
-    const auto* change = static_cast<const xcb_property_notify_event_t*>(xcbEvent);
     return target && change->window == target->window && change->atom == target->atoms.frameExtents;
 }
 

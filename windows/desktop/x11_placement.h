@@ -10,9 +10,9 @@
 
 #include <QMargins>
 #include <QRect>
-#include <QSize>
 #include <optional>
 
+class QByteArray;
 class QWindow;
 
 namespace rental::windows::x11 {
@@ -32,11 +32,6 @@ std::optional<QMargins> FrameExtents(const QWindow* window);
 /// where the window has no X11 window.
 std::optional<QMargins> FrameInWindowTree(const QWindow* window);
 
-/// Whether a frame can be one that a window manager draws around a window on a screen of this
-/// size (both in one unit): no side negative, none wider or taller than the screen. Any client
-/// may write _NET_FRAME_EXTENTS (2^32-1, which Qt reads as -1).
-bool FrameFitsScreen(const QMarginsF& frame, QSize screen);
-
 /// The area of the X screen that no panel covers on the current desktop (_NET_WORKAREA), in
 /// device pixels, within the root window; the whole root window where the window manager
 /// announces none, or none for the current desktop; nothing without an X connection.
@@ -46,9 +41,9 @@ std::optional<QRect> WorkArea();
 /// nothing where the window has no X11 window.
 std::optional<QRect> ClientGeometry(const QWindow* window);
 
-/// Whether the xcb event (as Qt's native event filters get it) says that the window manager
+/// Whether the event (as Qt's native event filters get it) says that the window manager
 /// announced a new frame for the window.
-bool IsFrameExtentsChange(const QWindow* window, const void* xcbEvent);
+bool IsFrameExtentsChange(const QWindow* window, const QByteArray& eventType, const void* message);
 
 /// Whether a mouse button is held: a drag of the window, or of its border, may be going on.
 bool AnyMouseButtonDown(const QWindow* window);

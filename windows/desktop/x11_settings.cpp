@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <string>
+#include <vector>
 
 namespace rental::windows::x11 {
 
@@ -14,14 +15,6 @@ namespace {
 
 // No settings manager writes a megabyte of settings.
 constexpr std::uint32_t MostSettingsWords = 1 << 18;
-
-xcb_atom_t AtomOf(xcb_connection_t* connection, const std::string& name) {
-    const auto reply = Own(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 // Whether the window's settings property is absent, or readable at once: of its type, in
 // format 8, whole within the bytes read, well-formed.
@@ -48,12 +41,10 @@ bool SettingsOfWindowReadable(xcb_connection_t* connection, xcb_window_t window,
 class SettingsGuard : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if (eventType != "xcb_generic_event_t" ||
-            (event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+        const xcb_property_notify_event_t* change = PropertyChange(eventType, message);
+        if (change == nullptr) {
             return false;
         }
-        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
         const std::optional<Connection> program = ProgramConnection();
         if (!program || change->atom != program->atoms.settings) {
             return false;
@@ -119,14 +110,16 @@ bool SettingsWellFormed(std::span<const std::uint8_t> bytes) {
 }
 
 bool DesktopSettingsReadable(xcb_connection_t* connection, int screen) {
-    const xcb_atom_t selection = AtomOf(connection, "_XSETTINGS_S" + std::to_string(screen));
+    // A connection of its own, before Qt's exists: the program's atoms are not interned yet.
+    const std::string selectionName = "_XSETTINGS_S" + std::to_string(screen);
+    const std::vector<xcb_atom_t> atoms =
+        InternAtoms(connection, {selectionName, "_XSETTINGS_SETTINGS"});
     const auto owner = Own(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, selection), nullptr));
+        connection, xcb_get_selection_owner(connection, atoms[0]), nullptr));
     if (owner == nullptr || owner->owner == XCB_WINDOW_NONE) {
         return true; // no settings manager
     }
-    return SettingsOfWindowReadable(connection, owner->owner,
-                                    AtomOf(connection, "_XSETTINGS_SETTINGS"));
+    return SettingsOfWindowReadable(connection, owner->owner, atoms[1]);
 }
 
 void KeepMalformedSettingsFromQt() {
