@@ -21,12 +21,28 @@ using Kind = ConversionFailure::Kind;
 // Reading: what the scanner gives (number_scanner.h), made a double or Money.
 
 // The double nearest to the number; the infinity of its sign beyond the double range, 0 below
-// the smallest double. The library rounds the kept digits, written out with their exponent,
-// and a 1 after them where later digits are not all zero, so that a tail cut off never looks
-// like an exact halfway point.
+// the smallest double. A number of up to 15 digits times a power of ten up to 22 is one
+// multiplication or division of two doubles that hold them exactly, which rounds to the
+// nearest as the library would. Otherwise the library rounds the kept digits, written out with
+// their exponent, and a 1 after them where later digits are not all zero, so that a tail cut
+// off never looks like an exact halfway point.
 double ToDouble(const ScannedNumber& number) {
     if (number.significantDigits == 0) {
         return 0.0; // no sign on zero
+    }
+    constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (const std::int64_t power = number.point - number.significantDigits;
+        number.significantDigits <= 15 && power >= -22 && power <= 22) {
+        std::uint64_t digits = 0;
+        for (std::int64_t index = 0; index < number.significantDigits; ++index) {
+            digits = digits * 10 + static_cast<unsigned>(number.digits[index] - '0');
+        }
+        const auto value = static_cast<double>(digits);
+        const double scaled =
+            power < 0 ? value / kExactPowersOfTen[-power] : value * kExactPowersOfTen[power];
+        return number.negative ? -scaled : scaled;
     }
     char text[kKeptDigits + 32];
     const std::int64_t kept = std::min(number.significantDigits, kKeptDigits);
@@ -70,8 +86,9 @@ bool ToTenThousandths(const ScannedNumber& number, std::int64_t& count) {
     // The digits after them against a half: the first, then whether any later is not zero.
     const unsigned next = digit(places);
     const bool laterNotZero =
-        number.nonzeroBeyond || std::any_of(number.digits + std::min(places + 1, kept),
-                                            number.digits + kept, [](char d) { return d != '0'; });
+        number.nonzeroBeyond ||
+        std::any_of(number.digits + std::min(places + 1, kept), number.digits + kept,
+                    [](char8_t d) { return d != u8'0'; });
     if (next > 5 || (next == 5 && (laterNotZero || magnitude % 2 == 1))) {
         ++magnitude;
     }

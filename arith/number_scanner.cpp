@@ -64,6 +64,9 @@ struct Digit {
 
 Digit DigitOf(char32_t codePoint) {
     using namespace digit_table;
+    if (codePoint < 0x80) { // ASCII, what is typed nearly always, without the table
+        return codePoint >= '0' && codePoint <= '9' ? Digit{U'0', codePoint - U'0'} : Digit{};
+    }
     const unsigned row = codePoint < kEnd ? kBlockRows[codePoint / kBlockSize] : 0;
     const unsigned value = row == 0 ? kNoDigit : kRows[row - 1][codePoint % kBlockSize];
     if (value == kNoDigit) {
@@ -204,7 +207,7 @@ private:
             return;
         }
         if (n.significantDigits < kKeptDigits) {
-            n.digits[n.significantDigits] = static_cast<char>('0' + value);
+            n.digits[n.significantDigits] = static_cast<char8_t>(u8'0' + value);
         } else {
             n.nonzeroBeyond |= value != 0;
         }

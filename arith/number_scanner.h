@@ -30,8 +30,10 @@ struct ScannedNumber {
     std::int64_t point = 0;             ///< saturated far beyond both ranges
     std::size_t integerDigits = 0;      ///< digits typed before the decimal separator, zeros too
     std::size_t fractionDigits = 0;     ///< digits typed after it
-    std::size_t end = 0;      ///< where the number ends in the text, the blanks after it skipped
-    char digits[kKeptDigits]; ///< the first significant digits, in ASCII
+    std::size_t end = 0; ///< where the number ends in the text, the blanks after it skipped
+    /// The first significant digits, in ASCII; char8_t, which unlike char aliases nothing else,
+    /// so that storing one does not make the scan reload what it keeps.
+    char8_t digits[kKeptDigits];
 };
 
 /// Reads the number at the start of the text into number; false where the text starts with
