@@ -2,14 +2,13 @@
 
 // Where a window of the program belongs, and which frame and available area it goes by,
 // decided from what the desktop says and nothing else (no window, no X11), so that every
-// decision can be tried with a table of facts. The rules
-// are docs/windows.md's "Placement": the opening position fitted to the available area, beside
-// the window it is kept beside; a move put back once it ends, but not in a maximized, minimized
-// or full-screen state, nor after a user's resize, nor against a window manager that undoes it
-// at once three times in a row. Everything is counted in device pixels, where the window
-// manager's frame and work area are whole numbers: Qt rounds logical pixels to device pixels
-// (device = origin + round((logical - origin) * ratio)), and at a scale such as 1.5 or 2 not
-// every device pixel can be reached.
+// decision can be tried with a table of facts. The rules are docs/windows.md's "Placement": the
+// opening position fitted to the available area, beside the window it is kept beside; a move
+// put back once it ends, but not in a maximized, minimized or full-screen state, nor after a
+// user's resize, nor against a window manager that undoes it at once three times in a row.
+// Everything is counted in device pixels, where the window manager's frame and work area are whole
+// numbers: Qt rounds logical pixels to device pixels (device = origin + round((logical - origin) *
+// ratio)), and at a scale such as 1.5 or 2 not every device pixel can be reached.
 
 #include <QMargins>
 #include <QPoint>
