@@ -152,14 +152,15 @@ private:
         if (place_ == Place::Integer || place_ == Place::Fraction) {
             if (digit.set != 0) {
                 set_ = digit.set;
-                Add(digit.value);
-                if (place_ == Place::Fraction) {
-                    ++number_.fractionDigits;
-                } else if (number_.integerDigits++ == 0) {
-                    integerStart_ = at;
+                TakeDigit(digit.value, at, c.length);
+                // The ASCII digits after it at once, as nearly every number is typed.
+                std::size_t length = c.length;
+                while (set_ == U'0' && at + length < text_.size() && text_[at + length] >= '0' &&
+                       text_[at + length] <= '9') {
+                    TakeDigit(static_cast<unsigned>(text_[at + length] - '0'), at + length, 1);
+                    ++length;
                 }
-                integerEnd_ = place_ == Place::Integer ? at + c.length : integerEnd_;
-                return c.length;
+                return length;
             }
             if (place_ == Place::Integer) {
                 if (const std::size_t length = GroupSeparatorLength(rest, c)) {
@@ -196,6 +197,17 @@ private:
     Digit NumberDigit(const CodePoint& c) const {
         const Digit digit = DigitOf(c.value);
         return set_ == 0 || digit.set == set_ ? digit : Digit{};
+    }
+
+    // A digit of the integer part or the fraction, of length bytes at the offset at.
+    void TakeDigit(unsigned value, std::size_t at, std::size_t length) {
+        Add(value);
+        if (place_ == Place::Fraction) {
+            ++number_.fractionDigits;
+        } else if (number_.integerDigits++ == 0) {
+            integerStart_ = at;
+        }
+        integerEnd_ = place_ == Place::Integer ? at + length : integerEnd_;
     }
 
     // One digit of the integer part or the fraction. Zeros before the first significant digit
