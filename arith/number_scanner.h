@@ -2,10 +2,10 @@
 
 // The one scanner of the conversions: one loop over a text decodes each character, classifies
 // it (a digit of any script, a separator, a sign, an exponent letter, a blank) and adds it to
-// the number, giving its sign, significant digits and their place; where group separators were
-// taken, a second pass over the integer part checks their places against the locale's grouping.
-// conversions.cpp rounds the result to a double or to Money. Nothing is allocated, so a pasted
-// megabyte reads in linear time.
+// the number (a run of ASCII digits in one step), giving its sign, significant digits and their
+// place; where group separators were taken, a second pass over the integer part checks their places
+// against the locale's grouping. conversions.cpp rounds the result to a double or to Money. Nothing
+// is allocated, so a pasted megabyte reads in linear time.
 
 #include "arith/number_format.h"
 
