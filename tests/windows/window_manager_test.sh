@@ -40,7 +40,11 @@ check_drags_move_a_window() {
     xmessage -name other-program -geometry 420x150 "another program" 2>/dev/null &
     other_pid=$!
     other=$(wait_for_window other-program other-program) || {
-        fail "another program's window did not open"
+        # What there is instead: whether xmessage still runs, and any window of that title.
+        local xmessage=ended titled
+        kill -0 "$other_pid" 2>/dev/null && xmessage=runs
+        titled=$(xdotool search --name '^other-program$' 2>/dev/null | tr '\n' ' ')
+        fail "another program's window did not open (xmessage $xmessage; windows of its title: ${titled:-none})"
         return
     }
     for grip in title middle; do
