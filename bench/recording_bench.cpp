@@ -122,7 +122,7 @@ void BM_ClearOfALongDay(benchmark::State& state) {
         static_cast<double>(Child<PrintArea>(*ShownSummary(), "picSummary")->LineCount());
     // What the lines hold: about 50 UTF-16 characters each.
     state.counters["lines_MB"] =
-        static_cast<double>(Child<PrintArea>(*ShownSummary(), "picSummary")->TextSize()) * 2 /
+        static_cast<double>(Child<PrintArea>(*ShownSummary(), "picSummary")->Text().size()) * 2 /
         (1024.0 * 1024.0);
 }
 

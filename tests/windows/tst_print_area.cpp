@@ -227,7 +227,7 @@ private slots:
             }
         }
         QVERIFY(fixture.inkedRows().last() < inside.top() + fixture.lineSpacing());
-        const qsizetype last = fixture.area->TextSize() - 2; // the X
+        const qsizetype last = fixture.area->Text().size() - 2; // the X
         QVERIFY(!fixture.area->viewport()->geometry().contains(fixture.area->CharacterRect(last)));
         QTest::keyClick(fixture.area, Qt::Key_Right);
         QVERIFY(fixture.area->horizontalScrollBar()->value() > 0);

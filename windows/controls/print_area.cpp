@@ -1,9 +1,10 @@
 #include "windows/controls/print_area.h"
 
 #include "windows/controls/accessible_factory.h"
-#include "windows/controls/print_area_accessible.h"
+#include "windows/controls/text_offsets.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -16,31 +17,26 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <algorithm>
+#include <ranges>
+#include <utility>
 
 namespace rental::windows {
 
 namespace {
 
-// A figure's characters: digits of any script, a separator between two digits, a sign before
-// the first digit.
-bool IsSeparator(QChar character) {
-    return character.isPunct() && character != QLatin1Char('-');
-}
-bool IsSign(QChar character) {
-    return character == QLatin1Char('-') || character == QChar(0x2212);
-}
-
-// The figure of text around the offset, [start, end); empty where the character there is
-// none of a figure's.
+// The figure of text around the offset, [start, end): digits of any script, a separator (a
+// punctuation mark but '-') between two digits, and a sign before the first digit; empty where
+// the character there is none of a figure's.
 std::pair<qsizetype, qsizetype> FigureAround(QStringView text, qsizetype offset) {
+    const auto isSign = [](QChar character) { return character == u'-' || character == u'\u2212'; };
     const auto digitAt = [&](qsizetype i) {
         return i >= 0 && i < text.size() && text[i].isDigit();
     };
     const auto inFigure = [&](qsizetype i) {
-        return digitAt(i) || (i >= 0 && i < text.size() && IsSeparator(text[i]) && digitAt(i - 1) &&
-                              digitAt(i + 1));
+        return digitAt(i) ||
+               (digitAt(i - 1) && digitAt(i + 1) && text[i].isPunct() && text[i] != u'-');
     };
-    if (offset < text.size() && IsSign(text[offset]) && digitAt(offset + 1)) {
+    if (offset < text.size() && isSign(text[offset]) && digitAt(offset + 1)) {
         ++offset;
     }
     if (!inFigure(offset)) {
@@ -50,7 +46,7 @@ std::pair<qsizetype, qsizetype> FigureAround(QStringView text, qsizetype offset)
     while (inFigure(start - 1)) {
         --start;
     }
-    if (start > 0 && IsSign(text[start - 1])) {
+    if (start > 0 && isSign(text[start - 1])) {
         --start;
     }
     qsizetype end = offset + 1;
@@ -59,6 +55,80 @@ std::pair<qsizetype, qsizetype> FigureAround(QStringView text, qsizetype offset)
     }
     return {start, end};
 }
+
+// What screen readers get of a PrintArea: a read-only text of many lines holding every printed
+// line, also those scrolled out of view, whose caret stands at the start of the newest line. So
+// a screen reader says, as the area comes into focus, its name and the newest line, not every
+// line of a long day. No scroll bars as children: a reader scrolls with scrollToSubstring.
+class PrintAreaAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit PrintAreaAccessible(PrintArea* area)
+        : QAccessibleWidget(area, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.multiLine = true;
+        return state;
+    }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Value ? area()->Text() : QAccessibleWidget::text(kind);
+    }
+
+    // Read-only text: no selection; the caret does not move.
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override {
+        // The newest line ends the text, with its line break.
+        const int lines = area()->LineCount();
+        return lines == 0 ? 0
+                          : characterCount() - static_cast<int>(area()->Line(lines - 1).size()) - 1;
+    }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        // Offsets come from other programs: a range outside the text is refused.
+        return IsTextRange(startOffset, endOffset, characterCount())
+                   ? area()->Text().sliced(startOffset, endOffset - startOffset)
+                   : QString();
+    }
+    int characterCount() const override { return static_cast<int>(area()->Text().size()); }
+    QRect characterRect(int offset) const override {
+        const QRect local = area()->CharacterRect(offset);
+        return local.isValid() ? QRect(area()->mapToGlobal(local.topLeft()), local.size())
+                               : QRect();
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return static_cast<int>(area()->OffsetAt(area()->mapFromGlobal(point)));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override {
+        const int line = area()->LineAtOffset(startIndex);
+        if (IsTextRange(startIndex, endIndex, characterCount()) && line >= 0) {
+            area()->ScrollToLine(line);
+        }
+    }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        OneRunOfAttributes(offset, characterCount(), startOffset, endOffset);
+        return {};
+    }
+
+private:
+    PrintArea* area() const { return static_cast<PrintArea*>(widget()); }
+};
 
 } // namespace
 
@@ -71,14 +141,16 @@ PrintArea::PrintArea(QWidget* parent)
     // Lines are printed on the window's own background, as on any label.
     viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(false);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+qsizetype PrintArea::LineEnd(int line) const {
+    const auto next = static_cast<std::size_t>(line) + 1;
+    return next < lineStarts_.size() ? lineStarts_[next] : text_.size();
 }
 
 QString PrintArea::Line(int line) const {
-    const auto index = static_cast<std::size_t>(line);
-    const qsizetype end = index + 1 < lineStarts_.size() ? lineStarts_[index + 1] : text_.size();
-    return text_.sliced(lineStarts_.at(index), end - 1 - lineStarts_[index]);
+    const qsizetype start = lineStarts_.at(static_cast<std::size_t>(line));
+    return text_.sliced(start, LineEnd(line) - 1 - start);
 }
 
 QList<TextSpan> PrintArea::TypedSpans(int line) const {
@@ -111,12 +183,6 @@ void PrintArea::ScrollToLine(int line) {
     }
 }
 
-QString PrintArea::TextRange(qsizetype start, qsizetype end) const {
-    start = std::max<qsizetype>(start, 0);
-    end = std::min(end, text_.size());
-    return start < end ? text_.sliced(start, end - start) : QString();
-}
-
 int PrintArea::LineAtOffset(qsizetype offset) const {
     if (offset < 0 || offset >= text_.size()) {
         return -1;
@@ -132,21 +198,17 @@ QRect PrintArea::CharacterRect(qsizetype offset) const {
     }
     const qsizetype column = offset - lineStarts_[static_cast<std::size_t>(line)];
     const DrawnLine drawn = DrawnLineAt(line);
-    for (qsizetype i = drawn.parts.size() - 1; i >= 0; --i) {
-        const DrawnPart& part = drawn.parts.at(i);
-        if (column < part.lineStart) {
-            continue;
-        }
-        if (column - part.lineStart >= part.shown) {
-            return {}; // shortened away or cut, or the line break
-        }
-        const qsizetype at = part.drawnStart + column - part.lineStart;
-        const QFontMetrics metrics = fontMetrics();
-        const QRect lineRect = LineRect(line);
-        return {lineRect.left() + metrics.horizontalAdvance(drawn.text, static_cast<int>(at)),
-                lineRect.top(), metrics.horizontalAdvance(drawn.text.at(at)), lineRect.height()};
+    // The last part that starts at or before the column; the first starts at the line's start.
+    const auto part = std::find_if(drawn.parts.rbegin(), drawn.parts.rend(),
+                                   [column](const DrawnPart& p) { return p.lineStart <= column; });
+    if (column - part->lineStart >= part->shown) {
+        return {}; // shortened away or cut, or the line break
     }
-    return {};
+    const qsizetype at = part->drawnStart + column - part->lineStart;
+    const QFontMetrics metrics = fontMetrics();
+    const QRect lineRect = LineRect(line);
+    return {lineRect.left() + metrics.horizontalAdvance(drawn.text, static_cast<int>(at)),
+            lineRect.top(), metrics.horizontalAdvance(drawn.text.at(at)), lineRect.height()};
 }
 
 qsizetype PrintArea::OffsetAt(QPoint point) const {
@@ -162,22 +224,15 @@ qsizetype PrintArea::OffsetAt(QPoint point) const {
     const QFontMetrics metrics = fontMetrics();
     const int x = point.x() - lineRect.left();
     for (const DrawnPart& part : drawn.parts) {
+        const auto leftEdge = [&](qsizetype i) {
+            return metrics.horizontalAdvance(drawn.text, static_cast<int>(part.drawnStart + i));
+        };
         // The first character of the part whose right edge lies past the point.
-        qsizetype low = 0;
-        qsizetype high = part.shown;
-        while (low < high) {
-            const qsizetype middle = low + (high - low) / 2;
-            const int rightEdge = metrics.horizontalAdvance(
-                drawn.text, static_cast<int>(part.drawnStart + middle + 1));
-            if (rightEdge > x) {
-                high = middle;
-            } else {
-                low = middle + 1;
-            }
-        }
-        if (low < part.shown &&
-            metrics.horizontalAdvance(drawn.text, static_cast<int>(part.drawnStart + low)) <= x) {
-            return lineStarts_[static_cast<std::size_t>(line)] + part.lineStart + low;
+        const qsizetype at =
+            *std::ranges::partition_point(std::views::iota(qsizetype{0}, part.shown),
+                                          [&](qsizetype i) { return leftEdge(i + 1) <= x; });
+        if (at < part.shown && leftEdge(at) <= x) {
+            return lineStarts_[static_cast<std::size_t>(line)] + part.lineStart + at;
         }
     }
     return -1;
@@ -186,54 +241,43 @@ qsizetype PrintArea::OffsetAt(QPoint point) const {
 void PrintArea::Print(const QString& text, const QList<TextSpan>& typedSpans) {
     // Each line break ends a line; a text without a final one still ends its line.
     qsizetype lineStart = 0;
-    while (true) {
+    do {
         const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'), lineStart);
         const qsizetype lineEnd = lineBreak < 0 ? text.size() : lineBreak;
-        QList<TextSpan> lineSpans;
+        const qsizetype offset = text_.size();
+        text_ += QStringView(text).sliced(lineStart, lineEnd - lineStart);
+        text_ += QLatin1Char('\n');
+        lineStarts_.push_back(offset);
+        firstTypedSpans_.push_back(typedSpans_.size());
         for (const TextSpan& span : typedSpans) {
             const qsizetype start = std::max(span.start, lineStart);
             const qsizetype end = std::min(span.end, lineEnd);
             if (start < end) {
-                lineSpans.append({start - lineStart, end - lineStart});
+                typedSpans_.push_back({start - lineStart, end - lineStart});
             }
         }
-        PrintLine(text.sliced(lineStart, lineEnd - lineStart), lineSpans);
-        if (lineBreak < 0 || lineBreak + 1 == text.size()) {
-            break;
+        widestNarrowest_ = std::max(widestNarrowest_, NarrowestWidth(LineCount() - 1));
+        UpdateScrollBars();
+        ScrollToLine(LineCount() - 1); // the newest line comes into view
+        viewport()->update();
+        if (QAccessible::isActive()) {
+            QAccessibleTextInsertEvent event(this, static_cast<int>(offset), text_.sliced(offset));
+            QAccessible::updateAccessibility(&event);
         }
-        lineStart = lineBreak + 1;
-    }
+        lineStart = lineEnd + 1;
+    } while (lineStart < text.size());
 }
 
 void PrintArea::Clear() {
-    const QString discarded = text_;
-    text_.clear();
+    const QString discarded = std::exchange(text_, QString());
     lineStarts_.clear();
     typedSpans_.clear();
     firstTypedSpans_.clear();
     widestNarrowest_ = 0;
-    selectionAnchor_ = selectionEnd_ = figureLine_ = -1;
+    SelectLines(-1, -1);
     UpdateScrollBars();
-    viewport()->update();
     if (QAccessible::isActive() && !discarded.isEmpty()) {
         QAccessibleTextRemoveEvent event(this, 0, discarded);
-        QAccessible::updateAccessibility(&event);
-    }
-}
-
-void PrintArea::PrintLine(const QString& line, const QList<TextSpan>& typedSpans) {
-    const qsizetype offset = text_.size();
-    text_ += line;
-    text_ += QLatin1Char('\n');
-    lineStarts_.push_back(offset);
-    firstTypedSpans_.push_back(typedSpans_.size());
-    typedSpans_.insert(typedSpans_.end(), typedSpans.begin(), typedSpans.end());
-    widestNarrowest_ = std::max(widestNarrowest_, NarrowestWidth(LineCount() - 1));
-    UpdateScrollBars();
-    ScrollToLine(LineCount() - 1); // the newest line comes into view
-    viewport()->update();
-    if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent event(this, static_cast<int>(offset), line + QLatin1Char('\n'));
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -257,16 +301,15 @@ void PrintArea::UpdateScrollBars() {
 }
 
 QString PrintArea::SelectedText() const {
-    if (figureLine_ >= 0) {
-        return Line(figureLine_).sliced(figureStart_, figureEnd_ - figureStart_);
+    if (figure_.start < figure_.end) {
+        return text_.sliced(figure_.start, figure_.end - figure_.start);
     }
-    const int first = std::min(selectionAnchor_, selectionEnd_);
-    const int last = std::max(selectionAnchor_, selectionEnd_);
-    QString text;
-    for (int line = std::max(first, 0); line <= last; ++line) {
-        text += Line(line) + QLatin1Char('\n');
+    if (selectionAnchor_ < 0) {
+        return {};
     }
-    return text;
+    const qsizetype start =
+        lineStarts_[static_cast<std::size_t>(std::min(selectionAnchor_, selectionEnd_))];
+    return text_.sliced(start, LineEnd(std::max(selectionAnchor_, selectionEnd_)) - start);
 }
 
 int PrintArea::LineAtY(int y) const {
@@ -278,14 +321,15 @@ int PrintArea::LineAtY(int y) const {
 void PrintArea::SelectLines(int anchor, int end) {
     selectionAnchor_ = anchor;
     selectionEnd_ = end;
-    figureLine_ = -1;
+    figure_ = {0, 0};
     viewport()->update();
 }
 
 void PrintArea::Copy() const {
-    const QString text = selectionAnchor_ >= 0 || figureLine_ >= 0 ? SelectedText() : Text();
-    if (!text.isEmpty()) {
-        QGuiApplication::clipboard()->setText(text);
+    const QString selected = SelectedText();
+    const QString& copied = selected.isEmpty() ? text_ : selected;
+    if (!copied.isEmpty()) {
+        QGuiApplication::clipboard()->setText(copied);
     }
 }
 
@@ -358,11 +402,11 @@ void PrintArea::mouseDoubleClickEvent(QMouseEvent* event) {
     if (line < 0) {
         return;
     }
-    const qsizetype column = offset - lineStarts_[static_cast<std::size_t>(line)];
+    const qsizetype lineStart = lineStarts_[static_cast<std::size_t>(line)];
+    const qsizetype column = offset - lineStart;
     // Within its fixed part alone: a typed part is never part of the figure.
     qsizetype partStart = 0;
-    const QString printed = Line(line);
-    qsizetype partEnd = printed.size();
+    qsizetype partEnd = LineEnd(line) - 1 - lineStart;
     for (const TextSpan& span : TypedSpans(line)) {
         if (column >= span.start && column < span.end) {
             return;
@@ -373,45 +417,26 @@ void PrintArea::mouseDoubleClickEvent(QMouseEvent* event) {
             partEnd = std::min(partEnd, span.start);
         }
     }
-    const QStringView part = QStringView(printed).sliced(partStart, partEnd - partStart);
-    const auto [start, end] = FigureAround(part, column - partStart);
+    const auto [start, end] = FigureAround(
+        QStringView(text_).sliced(lineStart + partStart, partEnd - partStart), column - partStart);
     if (start < end) {
-        selectionAnchor_ = selectionEnd_ = -1;
-        figureLine_ = line;
-        figureStart_ = partStart + start;
-        figureEnd_ = partStart + end;
-        viewport()->update();
+        SelectLines(-1, -1);
+        figure_ = {lineStart + partStart + start, lineStart + partStart + end};
     }
 }
 
 void PrintArea::keyPressEvent(QKeyEvent* event) {
+    // Up, Down, Page Up, Page Down, Left and Right scroll as in any scroll area.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == 0;
     if (event->matches(QKeySequence::Copy)) {
         Copy();
-        return;
+    } else if (plain && event->key() == Qt::Key_Home) {
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    } else if (plain && event->key() == Qt::Key_End) {
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    } else {
+        QAbstractScrollArea::keyPressEvent(event);
     }
-    struct ScrollKey {
-        int key;
-        Qt::Orientation bar;
-        QAbstractSlider::SliderAction action;
-    };
-    static constexpr ScrollKey ScrollKeys[] = {
-        {Qt::Key_Up, Qt::Vertical, QAbstractSlider::SliderSingleStepSub},
-        {Qt::Key_Down, Qt::Vertical, QAbstractSlider::SliderSingleStepAdd},
-        {Qt::Key_PageUp, Qt::Vertical, QAbstractSlider::SliderPageStepSub},
-        {Qt::Key_PageDown, Qt::Vertical, QAbstractSlider::SliderPageStepAdd},
-        {Qt::Key_Home, Qt::Vertical, QAbstractSlider::SliderToMinimum},
-        {Qt::Key_End, Qt::Vertical, QAbstractSlider::SliderToMaximum},
-        {Qt::Key_Left, Qt::Horizontal, QAbstractSlider::SliderSingleStepSub},
-        {Qt::Key_Right, Qt::Horizontal, QAbstractSlider::SliderSingleStepAdd},
-    };
-    for (const ScrollKey& scroll : ScrollKeys) {
-        if (event->key() == scroll.key && (event->modifiers() & ~Qt::KeypadModifier) == 0) {
-            (scroll.bar == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar())
-                ->triggerAction(scroll.action);
-            return;
-        }
-    }
-    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void PrintArea::contextMenuEvent(QContextMenuEvent* event) {
@@ -424,13 +449,13 @@ void PrintArea::paintEvent(QPaintEvent* event) {
     // Called for the viewport: the frame around it is the style's.
     QPainter painter(viewport());
     const QFontMetrics metrics = fontMetrics();
-    const int spacing = metrics.lineSpacing();
+    const int spacing = std::max(metrics.lineSpacing(), 1);
     const int scrolled = verticalScrollBar()->value();
-    const int first = std::max(0, (event->rect().top() + scrolled) / std::max(spacing, 1));
-    const int last =
-        std::min(LineCount() - 1, (event->rect().bottom() + scrolled) / std::max(spacing, 1));
+    const int first = std::max(0, (event->rect().top() + scrolled) / spacing);
+    const int last = std::min(LineCount() - 1, (event->rect().bottom() + scrolled) / spacing);
     const int firstSelected = std::min(selectionAnchor_, selectionEnd_);
     const int lastSelected = std::max(selectionAnchor_, selectionEnd_);
+    const int figureLine = figure_.start < figure_.end ? LineAtOffset(figure_.start) : -1;
     for (int i = first; i <= last; ++i) {
         const QRect rect = LineRect(i).translated(-viewport()->pos());
         const bool selected = selectionAnchor_ >= 0 && i >= firstSelected && i <= lastSelected;
@@ -442,10 +467,9 @@ void PrintArea::paintEvent(QPaintEvent* event) {
         painter.setPen(
             palette().color(selected ? QPalette::HighlightedText : QPalette::WindowText));
         painter.drawText(baseline, drawn);
-        if (i == figureLine_) {
-            const qsizetype lineStart = lineStarts_[static_cast<std::size_t>(i)];
-            const QRect figure = CharacterRect(lineStart + figureStart_)
-                                     .united(CharacterRect(lineStart + figureEnd_ - 1))
+        if (i == figureLine) {
+            const QRect figure = CharacterRect(figure_.start)
+                                     .united(CharacterRect(figure_.end - 1))
                                      .translated(-viewport()->pos());
             painter.save();
             painter.fillRect(figure, palette().brush(QPalette::Highlight));

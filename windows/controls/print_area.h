@@ -1,19 +1,9 @@
 #pragma once
 
-// A framed area on which lines of text are printed one below the other, from its top-left
-// corner, one text line apart. Every line printed is kept, for the screen, for screen readers
-// and for Copy: once the lines pass the bottom edge a scroll bar appears inside the frame, and
-// each new line is scrolled into view as it is printed; the wheel, the scroll bar and the keys
-// (Up, Down, Page Up, Page Down, Home, End) move through them.
-//
-// Each line is kept exactly as printed (what screen readers read, Copy copies and the tooltip
-// over it shows), and drawn to fit the area's width (DrawLine): the texts the clerk typed
-// isolated and, where the line is too wide, shortened with "…" so that the fixed words and
-// the amount stay in sight. Where even those are wider than the area, it scrolls sideways.
-//
-// Whole lines can be selected with the mouse (a click, a drag over several), a figure of a
-// line's fixed words (the amount) with a double click, and copied as printed, by Ctrl+C or
-// Copy in the context menu: what is selected, or every line where nothing is.
+// The summary's print area: lines printed one below the other and every one kept, for the
+// screen, screen readers and Copy; it scrolls once they pass its bottom edge. Each line is kept
+// exactly as printed and drawn to fit the area's width (DrawLine), the typed parts isolated and
+// shortened first. docs/windows.md describes what the clerk sees and can do.
 
 #include "windows/controls/line_isolation.h"
 
@@ -37,7 +27,6 @@ public:
     /// Discards every line printed: the next one is printed at the top again.
     void Clear();
 
-    /// The number of lines printed.
     int LineCount() const { return static_cast<int>(lineStarts_.size()); }
 
     /// A printed line as printed, without its line break.
@@ -54,12 +43,6 @@ public:
 
     /// Every printed line as one text, each line ending with a line break.
     const QString& Text() const { return text_; }
-
-    /// The length of Text().
-    qsizetype TextSize() const { return text_.size(); }
-
-    /// The part [start, end) of Text(), cut to the text: empty where start is not before end.
-    QString TextRange(qsizetype start, qsizetype end) const;
 
     /// The line that holds the offset of Text() (its line break included); -1 outside.
     int LineAtOffset(qsizetype offset) const;
@@ -88,10 +71,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void PrintLine(const QString& line, const QList<TextSpan>& typedSpans);
-    /// The width each line is drawn in: the viewport's, or more where a line needs it.
-    int DrawingWidth() const;
-    /// Where the clerk's texts stand in the line.
+    /// Where the line ends in Text(), after its line break.
+    qsizetype LineEnd(int line) const;
     QList<TextSpan> TypedSpans(int line) const;
     /// The narrowest the line can be drawn: its typed parts at "…".
     int NarrowestWidth(int line) const;
@@ -109,13 +90,11 @@ private:
     std::vector<std::size_t> firstTypedSpans_;
     int widestNarrowest_ = 0; // the widest of the lines' NarrowestWidth
 
-    // The lines selected, from the one the selection started at to the one it reaches
-    // (either way round); none where the anchor is -1. Or a figure [start, end) of one line.
+    // The lines selected, from the one the selection started at to the one it reaches (either
+    // way round), none where the anchor is -1; or a figure of one line, as offsets of text_.
     int selectionAnchor_ = -1;
     int selectionEnd_ = -1;
-    int figureLine_ = -1;
-    qsizetype figureStart_ = 0;
-    qsizetype figureEnd_ = 0;
+    TextSpan figure_{0, 0};
 };
 
 } // namespace rental::windows
