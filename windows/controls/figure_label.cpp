@@ -1,9 +1,9 @@
 #include "windows/controls/figure_label.h"
 
 #include "windows/controls/accessible_factory.h"
-#include "windows/controls/figure_label_accessible.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -14,6 +14,28 @@
 #include <QStyle>
 
 namespace rental::windows {
+
+namespace {
+
+// What screen readers get of a FigureLabel: its name is the figure it shows, exactly (never the
+// caption beside it, which Qt would give for an empty label); its description and labelled-by
+// relation are that caption.
+class FigureLabelAccessible : public QAccessibleWidget {
+public:
+    explicit FigureLabelAccessible(FigureLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? static_cast<const FigureLabel*>(widget())->text()
+                                         : QAccessibleWidget::text(kind);
+    }
+};
+
+void UpdateToolTip(FigureLabel& label) {
+    label.setToolTip(label.FigureFits() ? QString() : label.text());
+}
+
+} // namespace
 
 FigureLabel::FigureLabel(QWidget* parent)
     : QLabel(parent) {
@@ -40,7 +62,7 @@ void FigureLabel::paintEvent(QPaintEvent* event) {
 
 void FigureLabel::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);
-    UpdateToolTip();
+    UpdateToolTip(*this);
 }
 
 void FigureLabel::contextMenuEvent(QContextMenuEvent* event) {
@@ -61,15 +83,11 @@ void FigureLabel::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
-void FigureLabel::UpdateToolTip() {
-    setToolTip(FigureFits() ? QString() : text());
-}
-
 void ShowFigure(FigureLabel& label, const QString& figure) {
     // QLabel announces a new text itself; an unchanged one it leaves unsaid.
     const bool unchanged = label.text() == figure;
     label.setText(figure);
-    label.UpdateToolTip();
+    UpdateToolTip(label);
     if (unchanged && QAccessible::isActive()) {
         QAccessibleEvent event(&label, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
