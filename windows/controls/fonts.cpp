@@ -5,6 +5,21 @@
 
 namespace rental::windows {
 
+namespace {
+
+// The family every window asks for.
+constexpr QLatin1String RequestedFamily("MS Sans Serif");
+
+QFont RequestedFont(int pointSize) {
+    QFont font(RequestedFamily, pointSize, QFont::Normal, false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+} // namespace
+
 QStringList SubstituteFamilies() {
     // Arial's metrics (Liberation Sans, Arimo) come closest to the requested family's widths
     // and keep every caption inside its box; Nimbus Sans has Helvetica's, nearly the same.
@@ -14,20 +29,9 @@ QStringList SubstituteFamilies() {
 }
 
 void RegisterFontSubstitutes() {
-    const QString family = QString::fromLatin1(RequestedFamily);
-    QFont::removeSubstitutions(family);
-    QFont::insertSubstitutions(family, SubstituteFamilies());
+    QFont::removeSubstitutions(RequestedFamily);
+    QFont::insertSubstitutions(RequestedFamily, SubstituteFamilies());
 }
-
-namespace {
-QFont RequestedFont(int pointSize) {
-    QFont font(QString::fromLatin1(RequestedFamily), pointSize, QFont::Normal, false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-} // namespace
 
 QFont ControlFont() {
     return RequestedFont(8);

@@ -9,9 +9,6 @@ class QFont;
 
 namespace rental::windows {
 
-/// The family every window asks for.
-inline constexpr const char* RequestedFamily = "MS Sans Serif";
-
 /// The installed families tried in order when the requested one is missing.
 QStringList SubstituteFamilies();
 

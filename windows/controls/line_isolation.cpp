@@ -52,22 +52,24 @@ DrawnLine Assemble(const QString& line, const QList<TextSpan>& typedSpans,
     return drawn;
 }
 
+// Each typed part of the line, cut to the limit.
+QList<QString> BoundedTypedParts(const QString& line, const QList<TextSpan>& typedSpans) {
+    QList<QString> parts;
+    for (const TextSpan& span : typedSpans) {
+        parts.append(Bounded(QStringView(line).sliced(span.start, span.end - span.start)));
+    }
+    return parts;
+}
+
 } // namespace
 
 DrawnLine DrawLine(const QString& line, const QList<TextSpan>& typedSpans) {
-    QList<QString> shown;
-    for (const TextSpan& span : typedSpans) {
-        shown.append(Bounded(QStringView(line).sliced(span.start, span.end - span.start)));
-    }
-    return Assemble(line, typedSpans, shown);
+    return Assemble(line, typedSpans, BoundedTypedParts(line, typedSpans));
 }
 
 DrawnLine DrawLine(const QString& line, const QList<TextSpan>& typedSpans,
                    const QFontMetrics& metrics, int width) {
-    QList<QString> shown;
-    for (const TextSpan& span : typedSpans) {
-        shown.append(Bounded(QStringView(line).sliced(span.start, span.end - span.start)));
-    }
+    QList<QString> shown = BoundedTypedParts(line, typedSpans);
     DrawnLine drawn = Assemble(line, typedSpans, shown);
     const int ellipsisWidth = metrics.horizontalAdvance(Ellipsis);
     for (qsizetype i = 0; i < shown.size() && metrics.horizontalAdvance(drawn.text) > width; ++i) {

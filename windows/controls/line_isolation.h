@@ -1,13 +1,8 @@
 #pragma once
 
-// How a printed line is drawn so that the texts the clerk typed cannot reorder it: plain
-// text rules, no widget. Each typed part (the name, the car number) is wrapped in a
-// left-to-right isolate (Unicode's LRI ... PDI) with everything it leaves open closed inside,
-// so that a right-to-left override in a name cannot reverse the fixed words or the amount
-// after it; and every part is cut to a bounded length, so that drawing costs the same
-// however long a pasted text is. Where the line is wider than its room, the typed parts give
-// way, first to last, shortened with "…": the fixed words and the amount stay whole. The line
-// itself, what screen readers read and Copy copies, stays as typed.
+// How a printed line is drawn so that the texts the clerk typed cannot reorder it, and bounded
+// in cost however long a pasted text is; the line itself, what screen readers read and Copy
+// copies, stays as typed. Plain text rules, no widget; docs/windows.md tells why each rule.
 
 #include <QList>
 #include <QString>

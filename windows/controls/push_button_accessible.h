@@ -1,15 +1,8 @@
 #pragma once
 
-// Lets screen readers press a push button and get their answer at once. Qt 6.4's own
-// interface presses inside the accessibility call: its Press paints the button pressed before
-// the call returns, and that paint may first have to load fonts again, which took seconds on
-// a busy machine, longer than screen readers and other tools wait for an answer ("Did not
-// receive a reply"). Here the press is queued: the call returns, its answer leaves, and the
-// event loop presses the button as a click of the mouse would (pressed, released, clicked).
-//
-// Otherwise the button reads as Qt's does: a push button named by its caption (without its
-// access-key ampersand), pressed while down, the default button where it is one, with a
-// Press action while enabled and the widget's own actions (SetFocus).
+// What screen readers get of a push button, as Qt's own interface gives it, but a Press is
+// answered at once and the button pressed by the event loop after the call: Qt 6.4's presses
+// inside the call, whose paint kept the answer back for seconds on a busy machine.
 
 #include <QAccessibleWidget>
 
@@ -23,8 +16,6 @@ public:
 
     QString text(QAccessible::Text kind) const override;
     QAccessible::State state() const override;
-
-    // Action
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
     QStringList keyBindingsForAction(const QString& actionName) const override;

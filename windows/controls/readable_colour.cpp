@@ -44,6 +44,14 @@ QColor Shaded(const QColor& colour, int step, bool lighter) {
     return QColor(shade(colour.red()), shade(colour.green()), shade(colour.blue()));
 }
 
+// WCAG's relative luminance of an sRGB colour: 0 for black, 1 for white.
+double RelativeLuminance(const QColor& colour) {
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * LinearChannels[static_cast<std::size_t>(rgb.red())] +
+           0.7152 * LinearChannels[static_cast<std::size_t>(rgb.green())] +
+           0.0722 * LinearChannels[static_cast<std::size_t>(rgb.blue())];
+}
+
 // Keeps a widget's text readable: its palette is set again after each change of it.
 class ReadableText : public QObject {
 public:
@@ -84,13 +92,6 @@ private:
 };
 
 } // namespace
-
-double RelativeLuminance(const QColor& colour) {
-    const QColor rgb = colour.toRgb();
-    return 0.2126 * LinearChannels[static_cast<std::size_t>(rgb.red())] +
-           0.7152 * LinearChannels[static_cast<std::size_t>(rgb.green())] +
-           0.0722 * LinearChannels[static_cast<std::size_t>(rgb.blue())];
-}
 
 double ContrastRatio(const QColor& first, const QColor& second) {
     const double a = RelativeLuminance(first);

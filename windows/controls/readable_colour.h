@@ -14,9 +14,6 @@ namespace rental::windows {
 /// The contrast WCAG asks of normal text.
 inline constexpr double ReadableContrast = 4.5;
 
-/// WCAG's relative luminance of an sRGB colour: 0 for black, 1 for white.
-double RelativeLuminance(const QColor& colour);
-
 /// WCAG's contrast ratio of two colours, from 1 to 21, the same either way round.
 double ContrastRatio(const QColor& first, const QColor& second);
 
