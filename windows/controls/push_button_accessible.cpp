@@ -7,16 +7,10 @@
 namespace rental::windows {
 
 QString CaptionWithoutAccessKey(const QString& caption) {
-    QString read;
-    read.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&')) {
-            ++i; // "&&" reads '&'; "&x" reads 'x'; a last '&' reads nothing
-            if (i == caption.size()) {
-                break;
-            }
-        }
-        read += caption[i];
+    // Each '&' goes and the character after it stays: "&&" reads '&', "&x" reads 'x'.
+    QString read = caption;
+    for (qsizetype at = read.indexOf(u'&'); at >= 0; at = read.indexOf(u'&', at + 1)) {
+        read.remove(at, 1);
     }
     return read;
 }

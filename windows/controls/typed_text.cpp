@@ -7,16 +7,11 @@ namespace rental::windows {
 
 namespace {
 
-// Unicode's explicit directional formatting characters (UAX #9).
-constexpr char16_t LeftToRightEmbedding = 0x202A;
-constexpr char16_t RightToLeftEmbedding = 0x202B;
-constexpr char16_t PopDirectionalFormatting = 0x202C;
-constexpr char16_t LeftToRightOverride = 0x202D;
-constexpr char16_t RightToLeftOverride = 0x202E;
-constexpr char16_t LeftToRightIsolate = 0x2066;
-constexpr char16_t RightToLeftIsolate = 0x2067;
-constexpr char16_t FirstStrongIsolate = 0x2068;
-constexpr char16_t PopDirectionalIsolate = 0x2069;
+// The closers of Unicode's explicit directional formatting (UAX #9), and the isolate around
+// a typed text.
+constexpr QChar PopDirectionalFormatting(0x202C);
+constexpr QChar LeftToRightIsolate(0x2066);
+constexpr QChar PopDirectionalIsolate(0x2069);
 
 } // namespace
 
@@ -44,28 +39,28 @@ QStringView TailOf(QStringView text, qsizetype length) {
 QString Isolated(QStringView typed) {
     QString shown;
     shown.reserve(typed.size() + 2);
-    shown += QChar(LeftToRightIsolate);
-    std::vector<char16_t> closers; // of what the text opened, innermost last
+    shown += LeftToRightIsolate;
+    std::vector<QChar> closers; // of what the text opened, innermost last
     for (QChar character : typed) {
-        switch (character.unicode()) {
-        case LeftToRightEmbedding:
-        case RightToLeftEmbedding:
-        case LeftToRightOverride:
-        case RightToLeftOverride:
+        switch (character.direction()) {
+        case QChar::DirLRE:
+        case QChar::DirRLE:
+        case QChar::DirLRO:
+        case QChar::DirRLO:
             closers.push_back(PopDirectionalFormatting);
             break;
-        case PopDirectionalFormatting:
+        case QChar::DirPDF:
             if (closers.empty() || closers.back() != PopDirectionalFormatting) {
                 continue;
             }
             closers.pop_back();
             break;
-        case LeftToRightIsolate:
-        case RightToLeftIsolate:
-        case FirstStrongIsolate:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
             closers.push_back(PopDirectionalIsolate);
             break;
-        case PopDirectionalIsolate: {
+        case QChar::DirPDI: {
             // Ends the innermost open isolate and every embedding opened inside it.
             const auto isolate = std::find(closers.rbegin(), closers.rend(), PopDirectionalIsolate);
             if (isolate == closers.rend()) {
@@ -74,18 +69,18 @@ QString Isolated(QStringView typed) {
             closers.erase(std::prev(isolate.base()), closers.end());
             break;
         }
+        case QChar::DirB:
+            character = QLatin1Char(' ');
+            break;
         default:
-            if (character.direction() == QChar::DirB) {
-                character = QLatin1Char(' ');
-            }
             break;
         }
         shown += character;
     }
     for (auto closer = closers.rbegin(); closer != closers.rend(); ++closer) {
-        shown += QChar(*closer);
+        shown += *closer;
     }
-    shown += QChar(PopDirectionalIsolate);
+    shown += PopDirectionalIsolate;
     return shown;
 }
 
