@@ -144,21 +144,18 @@ PrintArea::PrintArea(QWidget* parent)
 }
 
 qsizetype PrintArea::LineEnd(int line) const {
-    const auto next = static_cast<std::size_t>(line) + 1;
-    return next < lineStarts_.size() ? lineStarts_[next] : text_.size();
+    return line + 1 < LineCount() ? lineStarts_[line + 1] : text_.size();
 }
 
 QString PrintArea::Line(int line) const {
-    const qsizetype start = lineStarts_.at(static_cast<std::size_t>(line));
+    const qsizetype start = lineStarts_.at(line);
     return text_.sliced(start, LineEnd(line) - 1 - start);
 }
 
 QList<TextSpan> PrintArea::TypedSpans(int line) const {
-    const auto index = static_cast<std::size_t>(line);
-    const std::size_t end =
-        index + 1 < firstTypedSpans_.size() ? firstTypedSpans_[index + 1] : typedSpans_.size();
-    return {typedSpans_.begin() + static_cast<std::ptrdiff_t>(firstTypedSpans_.at(index)),
-            typedSpans_.begin() + static_cast<std::ptrdiff_t>(end)};
+    const qsizetype first = firstTypedSpans_.at(line);
+    const qsizetype end = line + 1 < LineCount() ? firstTypedSpans_[line + 1] : typedSpans_.size();
+    return typedSpans_.sliced(first, end - first);
 }
 
 DrawnLine PrintArea::DrawnLineAt(int line) const {
@@ -196,7 +193,7 @@ QRect PrintArea::CharacterRect(qsizetype offset) const {
     if (line < 0) {
         return {};
     }
-    const qsizetype column = offset - lineStarts_[static_cast<std::size_t>(line)];
+    const qsizetype column = offset - lineStarts_[line];
     const DrawnLine drawn = DrawnLineAt(line);
     // The last part that starts at or before the column; the first starts at the line's start.
     const auto part = std::find_if(drawn.parts.rbegin(), drawn.parts.rend(),
@@ -212,7 +209,7 @@ QRect PrintArea::CharacterRect(qsizetype offset) const {
 }
 
 qsizetype PrintArea::OffsetAt(QPoint point) const {
-    if (!viewport()->geometry().contains(point) || lineStarts_.empty()) {
+    if (!viewport()->geometry().contains(point) || lineStarts_.isEmpty()) {
         return -1;
     }
     const int line = LineAtY(point.y() - viewport()->y());
@@ -232,7 +229,7 @@ qsizetype PrintArea::OffsetAt(QPoint point) const {
             *std::ranges::partition_point(std::views::iota(qsizetype{0}, part.shown),
                                           [&](qsizetype i) { return leftEdge(i + 1) <= x; });
         if (at < part.shown && leftEdge(at) <= x) {
-            return lineStarts_[static_cast<std::size_t>(line)] + part.lineStart + at;
+            return lineStarts_[line] + part.lineStart + at;
         }
     }
     return -1;
@@ -247,13 +244,13 @@ void PrintArea::Print(const QString& text, const QList<TextSpan>& typedSpans) {
         const qsizetype offset = text_.size();
         text_ += QStringView(text).sliced(lineStart, lineEnd - lineStart);
         text_ += QLatin1Char('\n');
-        lineStarts_.push_back(offset);
-        firstTypedSpans_.push_back(typedSpans_.size());
+        lineStarts_.append(offset);
+        firstTypedSpans_.append(typedSpans_.size());
         for (const TextSpan& span : typedSpans) {
             const qsizetype start = std::max(span.start, lineStart);
             const qsizetype end = std::min(span.end, lineEnd);
             if (start < end) {
-                typedSpans_.push_back({start - lineStart, end - lineStart});
+                typedSpans_.append({start - lineStart, end - lineStart});
             }
         }
         widestNarrowest_ = std::max(widestNarrowest_, NarrowestWidth(LineCount() - 1));
@@ -307,8 +304,7 @@ QString PrintArea::SelectedText() const {
     if (selectionAnchor_ < 0) {
         return {};
     }
-    const qsizetype start =
-        lineStarts_[static_cast<std::size_t>(std::min(selectionAnchor_, selectionEnd_))];
+    const qsizetype start = lineStarts_[std::min(selectionAnchor_, selectionEnd_)];
     return text_.sliced(start, LineEnd(std::max(selectionAnchor_, selectionEnd_)) - start);
 }
 
@@ -402,7 +398,7 @@ void PrintArea::mouseDoubleClickEvent(QMouseEvent* event) {
     if (line < 0) {
         return;
     }
-    const qsizetype lineStart = lineStarts_[static_cast<std::size_t>(line)];
+    const qsizetype lineStart = lineStarts_[line];
     const qsizetype column = offset - lineStart;
     // Within its fixed part alone: a typed part is never part of the figure.
     qsizetype partStart = 0;

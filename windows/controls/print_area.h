@@ -10,7 +10,6 @@
 #include <QAbstractScrollArea>
 #include <QList>
 #include <QString>
-#include <vector>
 
 namespace rental::windows {
 
@@ -85,9 +84,9 @@ private:
     // The lines one after the other, each ending with a line break, as screen readers read
     // them; where each starts; and the typed parts of all of them, each line's from its first.
     QString text_;
-    std::vector<qsizetype> lineStarts_;
-    std::vector<TextSpan> typedSpans_;
-    std::vector<std::size_t> firstTypedSpans_;
+    QList<qsizetype> lineStarts_;
+    QList<TextSpan> typedSpans_;
+    QList<qsizetype> firstTypedSpans_;
     int widestNarrowest_ = 0; // the widest of the lines' NarrowestWidth
 
     // The lines selected, from the one the selection started at to the one it reaches (either
