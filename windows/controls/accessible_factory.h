@@ -12,7 +12,7 @@ namespace rental::windows {
 
 /// Makes Qt's accessibility use Interface for every widget of class Widget (once per program).
 template <class Widget, class Interface> void InstallAccessibleInterface() {
-    static const bool installed = [] {
+    [[maybe_unused]] static const bool installed = [] {
         QAccessible::installFactory(
             [](const QString& className, QObject* object) -> QAccessibleInterface* {
                 if (object != nullptr && object->isWidgetType() &&
@@ -23,7 +23,6 @@ template <class Widget, class Interface> void InstallAccessibleInterface() {
             });
         return true;
     }();
-    (void)installed;
 }
 
 /// A top-level window as screen readers expect one: a window (role "frame") named by its

@@ -15,9 +15,7 @@ QString Bounded(QStringView part) {
     if (part.size() <= DrawnPartLimit) {
         return part.toString();
     }
-    QString bounded = HeadOf(part, DrawnPartLimit / 2).toString();
-    bounded += TailOf(part, DrawnPartLimit / 2);
-    return bounded;
+    return HeadOf(part, DrawnPartLimit / 2).toString().append(TailOf(part, DrawnPartLimit / 2));
 }
 
 // How many characters the two texts share from their start.

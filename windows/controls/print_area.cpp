@@ -314,6 +314,12 @@ int PrintArea::LineAtY(int y) const {
     return std::clamp(line, 0, std::max(LineCount() - 1, 0));
 }
 
+int PrintArea::LineUnder(int y) const {
+    const int line = LineAtY(y);
+    const QRect rect = LineRect(line).translated(-viewport()->pos());
+    return line < LineCount() && y >= rect.top() && y <= rect.bottom() ? line : -1;
+}
+
 void PrintArea::SelectLines(int anchor, int end) {
     selectionAnchor_ = anchor;
     selectionEnd_ = end;
@@ -351,17 +357,14 @@ bool PrintArea::viewportEvent(QEvent* event) {
     }
     // A line drawn shortened or wider than the area shows itself whole in a tooltip.
     const auto* help = static_cast<QHelpEvent*>(event);
-    const int y = help->pos().y();
-    const int line = LineAtY(y);
-    const QRect lineRect = LineRect(line).translated(-viewport()->pos());
-    const bool onLine = y >= lineRect.top() && y <= lineRect.bottom() && line < LineCount();
-    const DrawnLine whole = onLine ? DrawLine(Line(line), TypedSpans(line)) : DrawnLine{};
-    if (onLine && fontMetrics().horizontalAdvance(whole.text) > viewport()->width()) {
+    const int line = LineUnder(help->pos().y());
+    const DrawnLine whole = line >= 0 ? DrawLine(Line(line), TypedSpans(line)) : DrawnLine{};
+    if (line >= 0 && fontMetrics().horizontalAdvance(whole.text) > viewport()->width()) {
         // As plain text, whatever the line holds.
         QToolTip::showText(
             help->globalPos(),
             QStringLiteral("<p style='white-space:pre'>%1</p>").arg(whole.text.toHtmlEscaped()),
-            viewport(), lineRect);
+            viewport(), LineRect(line).translated(-viewport()->pos()));
     } else {
         QToolTip::hideText();
         event->ignore();
@@ -372,11 +375,8 @@ bool PrintArea::viewportEvent(QEvent* event) {
 void PrintArea::mousePressEvent(QMouseEvent* event) {
     QAbstractScrollArea::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
-        // A line, or none below the lines.
-        const int y = event->position().toPoint().y();
-        const bool onLine =
-            LineCount() > 0 && y <= LineRect(LineCount() - 1).bottom() - viewport()->y();
-        SelectLines(onLine ? LineAtY(y) : -1, onLine ? LineAtY(y) : -1);
+        const int line = LineUnder(event->position().toPoint().y()); // none below the lines
+        SelectLines(line, line);
     }
 }
 

@@ -76,8 +76,9 @@ private:
     /// The narrowest the line can be drawn: its typed parts at "…".
     int NarrowestWidth(int line) const;
     void UpdateScrollBars();
-    /// The line at the height y of the area, clamped to the lines.
+    /// The line at the height y of the viewport, clamped to the lines; LineUnder, -1 off them.
     int LineAtY(int y) const;
+    int LineUnder(int y) const;
     void SelectLines(int anchor, int end);
     void Copy() const;
 

@@ -58,14 +58,11 @@ QStringList PushButtonAccessible::actionNames() const {
 void PushButtonAccessible::doAction(const QString& actionName) {
     if (actionName != pressAction()) {
         QAccessibleWidget::doAction(actionName);
-        return;
+    } else if (button()->isEnabled()) {
+        // After the call has returned: whatever the press costs, the caller has its answer.
+        // The button as context drops the press if the button is gone by then.
+        QMetaObject::invokeMethod(button(), &QAbstractButton::animateClick, Qt::QueuedConnection);
     }
-    if (!button()->isEnabled()) {
-        return;
-    }
-    // After the call has returned: whatever the press costs, the caller has its answer. The
-    // button as context drops the press if the button is gone by then.
-    QMetaObject::invokeMethod(button(), &QAbstractButton::animateClick, Qt::QueuedConnection);
 }
 
 QStringList PushButtonAccessible::keyBindingsForAction(const QString& actionName) const {
