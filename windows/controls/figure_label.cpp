@@ -66,12 +66,9 @@ void FigureLabel::resizeEvent(QResizeEvent* event) {
 }
 
 void FigureLabel::contextMenuEvent(QContextMenuEvent* event) {
+    const QString copied = hasSelectedText() ? selectedText() : text();
     QMenu menu(this);
-    menu.addAction(tr("&Copy"), this,
-                   [this] {
-                       QGuiApplication::clipboard()->setText(hasSelectedText() ? selectedText()
-                                                                               : text());
-                   })
+    menu.addAction(tr("&Copy"), this, [copied] { QGuiApplication::clipboard()->setText(copied); })
         ->setShortcut(QKeySequence::Copy);
     menu.exec(event->globalPos());
 }

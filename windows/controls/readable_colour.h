@@ -1,9 +1,7 @@
 #pragma once
 
-// A text colour kept readable on whatever colour scheme the desktop has: the colour asked
-// for where it has enough contrast against the background, otherwise the colour of the same
-// hue nearest to it that has. Contrast is WCAG's: the ratio of the relative luminances, each
-// plus 0.05, from 1:1 to 21:1.
+// A text colour kept readable on whatever colour scheme the desktop has: the colour asked for
+// where it has enough contrast (WCAG's) against the background, else the nearest of its hue.
 
 #include <QColor>
 

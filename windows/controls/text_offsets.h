@@ -20,12 +20,9 @@ inline bool IsTextOffset(int offset, qsizetype size) {
 // area report them: one run over the whole text, with no attributes of its own (Qt's empty
 // runs made Orca drop a character); no run at an offset outside the text.
 inline void OneRunOfAttributes(int offset, int count, int* startOffset, int* endOffset) {
-    if (!IsTextOffset(offset, count)) {
-        *startOffset = *endOffset = -1;
-        return;
-    }
-    *startOffset = 0;
-    *endOffset = count;
+    const bool inText = IsTextOffset(offset, count);
+    *startOffset = inText ? 0 : -1;
+    *endOffset = inText ? count : -1;
 }
 
 } // namespace rental::windows
