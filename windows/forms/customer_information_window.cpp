@@ -11,7 +11,6 @@
 #include "windows/forms/failure_message.h"
 #include "windows/forms/invoice_recording.h"
 #include "windows/forms/rental_summary_window.h"
-#include "windows/forms/utf8.h"
 #include "windows/forms/window_builder.h"
 
 #include <QCoreApplication>
@@ -165,10 +164,10 @@ void frmIndividualRecord::Calculate() {
         const rental::InvoiceTexts invoice = rental::CalculateInvoice(
             txtDaysRented_->text().toStdString(), txtOdometerStart_->text().toStdString(),
             txtOdometerEnd_->text().toStdString());
-        ShowFigure(*lblDailyCharge_, FromUtf8(invoice.dailyCharge));
-        ShowFigure(*LblTotalMileage_, FromUtf8(invoice.totalMileage));
-        ShowFigure(*lblMileageCharge_, FromUtf8(invoice.mileageCharge));
-        ShowFigure(*lblTotalRentalCharge_, FromUtf8(invoice.totalRentalCharge));
+        ShowFigure(*lblDailyCharge_, QString::fromUtf8(invoice.dailyCharge));
+        ShowFigure(*LblTotalMileage_, QString::fromUtf8(invoice.totalMileage));
+        ShowFigure(*lblMileageCharge_, QString::fromUtf8(invoice.mileageCharge));
+        ShowFigure(*lblTotalRentalCharge_, QString::fromUtf8(invoice.totalRentalCharge));
         // What a sighted clerk sees appear, a blind clerk hears.
         AnnounceToScreenReaders(
             *cmdCalculate_,

@@ -2,7 +2,6 @@
 
 #include "arith/invoice.h"
 #include "windows/controls/typed_text.h"
-#include "windows/forms/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,7 +19,8 @@ namespace {
 
 // The largest amount the ledger keeps, written as the clerk's locale writes amounts.
 QString LargestAmount() {
-    return FromUtf8(rental::TextFromMoney(rental::Money{std::numeric_limits<std::int64_t>::max()}));
+    return QString::fromUtf8(
+        rental::TextFromMoney(rental::Money{std::numeric_limits<std::int64_t>::max()}));
 }
 
 // A typed text as a message quotes it: short enough to read, on one line (the line breaks and
@@ -43,7 +43,7 @@ QString Quoted(const QString& typed) {
 
 // Whether the format groups digits with a space, for which either no-break space stands.
 bool GroupsWithASpace(const rental::NumberFormat& format) {
-    const QString group = FromUtf8(format.groupSeparator);
+    const QString group = QString::fromUtf8(format.groupSeparator);
     return group == u" " || group == u"\u00A0" || group == u"\u202F";
 }
 
@@ -122,7 +122,7 @@ QString WithAPointForAFraction(const std::string& reading, const rental::NumberF
     if (!Reads([&] { rental::NumberFromTextLenientWhole(withPoint, format); })) {
         return {};
     }
-    return FromUtf8(withPoint);
+    return QString::fromUtf8(withPoint);
 }
 
 // clang-format off
@@ -160,7 +160,7 @@ QString FailureMessage(const InvoiceFailure& invoice, const QString& faultyText,
     switch (invoice.figure()) {
     case Figure::DaysRented: {
         const std::string days(rental::FigureOfCell(faultyText.toStdString()));
-        const QString typed = FromUtf8(days);
+        const QString typed = QString::fromUtf8(days);
         const QString howToType = QStringLiteral("Type the number of days, for example 3.");
         if (rental::HoldsSeveralCells(days)) {
             return QStringLiteral("%1 \"%2\" holds more than one number, separated by %3. Type "
@@ -184,27 +184,28 @@ QString FailureMessage(const InvoiceFailure& invoice, const QString& faultyText,
         if (ReadsWithAnotherDecimalSeparator(days)) {
             // Where it is written with this desktop's separator.
             message += QStringLiteral(" For two and a half days type 2") +
-                       FromUtf8(format.decimalSeparator) + QStringLiteral("5.");
+                       QString::fromUtf8(format.decimalSeparator) + QStringLiteral("5.");
         }
         return message;
     }
     case Figure::BeginningReading:
     case Figure::EndingReading: {
         const std::string reading(rental::FigureOfCell(faultyText.toStdString()));
-        const QString named = QStringLiteral("The %1 \"%2\"")
-                                  .arg(WordsOf(invoice.figure()), Quoted(FromUtf8(reading)));
+        const QString named =
+            QStringLiteral("The %1 \"%2\"")
+                .arg(WordsOf(invoice.figure()), Quoted(QString::fromUtf8(reading)));
         const QString howToType =
             QStringLiteral("Type the reading in digits only, for example 12000.");
         if (rental::HoldsSeveralCells(reading)) {
             return named + QStringLiteral(" holds more than one number, separated by %1. Type one "
                                           "reading, for example 12000.")
-                               .arg(CellSeparatorIn(FromUtf8(reading)));
+                               .arg(CellSeparatorIn(QString::fromUtf8(reading)));
         }
         if (overflow) {
             return named + QStringLiteral(" is too large to calculate with exactly. ") + howToType;
         }
         // Readings take no digit groups: a no-break space is never one there.
-        if (const QString invisible = InvisibleCharacterIn(FromUtf8(reading), false);
+        if (const QString invisible = InvisibleCharacterIn(QString::fromUtf8(reading), false);
             !invisible.isEmpty()) {
             return named +
                    QStringLiteral(" holds %1, which is no part of a number. ").arg(invisible) +
