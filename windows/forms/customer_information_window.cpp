@@ -59,15 +59,6 @@ constexpr ControlRow CustomerControls[] = {
 };
 // clang-format on
 
-// Each entry field and result label is named by the caption beside it.
-constexpr CaptionPair CustomerCaptions[] = {
-    {"Label2", "txtCustomerName"},   {"Label3", "txtCustomerAddress"},
-    {"Label4", "txtCarNumber"},      {"Label7", "txtDaysRented"},
-    {"Label9", "lblDailyCharge"},    {"Label5", "txtOdometerStart"},
-    {"Label6", "txtOdometerEnd"},    {"Label8", "LblTotalMileage"},
-    {"Label10", "lblMileageCharge"}, {"Label11", "lblTotalRentalCharge"},
-};
-
 // The clerk's warning about the window: shown as plain text (it may quote what the clerk
 // typed, never markup), its lines wrapped within the window's width and the box centred on
 // the window, as a dialog of its window opens.
@@ -115,7 +106,7 @@ frmIndividualRecord::frmIndividualRecord()
     // Screen readers get the window as a frame named by its title, not a plain panel.
     InstallAccessibleInterface<frmIndividualRecord, WindowAccessible>();
     // Laid out to fit its screen and held at its opening position.
-    BuildWindow(*this, CustomerWindow, CustomerControls, CustomerCaptions);
+    BuildWindow(*this, CustomerWindow, CustomerControls);
     txtCustomerName_ = ControlOf<QLineEdit>(*this, "txtCustomerName");
     txtCustomerAddress_ = ControlOf<QLineEdit>(*this, "txtCustomerAddress");
     txtCarNumber_ = ControlOf<QLineEdit>(*this, "txtCarNumber");

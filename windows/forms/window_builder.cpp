@@ -87,59 +87,29 @@ QFont ShrunkFont(const QFont& font, double shrink) {
     return shrunk;
 }
 
-// A window's controls placed and sized from its table at one shrink factor, and the fonts (the
-// window's, the heading's) shrunk by the same factor; laid out anew only where the factor
-// changes.
-class WindowLayout : public QObject {
-public:
-    WindowLayout(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows)
-        : QObject(&window)
-        , window_(window)
-        , windowRow_(windowRow)
-        , rows_(rows) {}
-
-    // Lays the controls out at the factor that fits the client area into room; false where
-    // they were laid out at that factor already.
-    bool Fit(QSize room) {
-        const double shrink = ShrinkFactor(QSize(windowRow_.clientWidth, windowRow_.clientHeight),
-                                           window_.logicalDpiX(), room);
-        if (shrink_ == shrink) {
-            return false;
-        }
-        shrink_ = shrink;
-        const int dpi = window_.logicalDpiX();
-        // Set only where it changes: a new font on the window goes out to every control.
-        const QFont font = ShrunkFont(ControlFont(), shrink);
-        if (window_.font() != font) {
-            window_.setFont(font);
-        }
-        for (const ControlRow& row : rows_) {
-            auto* control = ControlOf<QWidget>(window_, row.name);
-            control->setGeometry(
-                PixelRectFromTwips(row.left, row.top, row.width, row.height, dpi, shrink));
-            if (row.kind == ControlKind::HeadingLabel) {
-                control->setFont(ShrunkFont(HeadingFont(), shrink));
-            }
-        }
-        return true;
+// Places and sizes every control from the table at the shrink factor, the fonts (the window's,
+// the heading's) shrunk by it too; gives the client size at that factor, in logical pixels.
+QSize LayOut(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
+             double shrink) {
+    const int dpi = window.logicalDpiX();
+    // Set only where it changes: a new font on the window goes out to every control.
+    const QFont font = ShrunkFont(ControlFont(), shrink);
+    if (window.font() != font) {
+        window.setFont(font);
     }
-
-    // The client size at that factor, in logical pixels.
-    QSize ClientSize() const {
-        const int dpi = window_.logicalDpiX();
-        return {PixelsFromTwips(windowRow_.clientWidth, dpi, shrink_),
-                PixelsFromTwips(windowRow_.clientHeight, dpi, shrink_)};
+    for (const ControlRow& row : rows) {
+        auto* control = ControlOf<QWidget>(window, row.name);
+        control->setGeometry(
+            PixelRectFromTwips(row.left, row.top, row.width, row.height, dpi, shrink));
+        if (row.kind == ControlKind::HeadingLabel) {
+            control->setFont(ShrunkFont(HeadingFont(), shrink));
+        }
     }
+    return {PixelsFromTwips(windowRow.clientWidth, dpi, shrink),
+            PixelsFromTwips(windowRow.clientHeight, dpi, shrink)};
+}
 
-private:
-    QWidget& window_;
-    const WindowRow& windowRow_;
-    std::span<const ControlRow> rows_;
-    double shrink_ = 0; // none yet
-};
-
-void BuildControls(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
-                   std::span<const CaptionPair> pairs) {
+void BuildControls(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows) {
     window.setObjectName(QString::fromLatin1(windowRow.name));
     window.setWindowTitle(QString::fromUtf8(windowRow.title));
     window.setFont(ControlFont()); // before the controls, which take it as they are made
@@ -161,12 +131,15 @@ void BuildControls(QWidget& window, const WindowRow& windowRow, std::span<const 
         ControlOf<QWidget>(window, focusOrder.front()->name)->setFocus();
     }
 
-    // Every pair is a labelled-by relation. An entry field is named by its caption; a result
-    // or total label is named by its own text, the figure a screen reader speaks, and
-    // described by its caption.
-    for (const CaptionPair& pair : pairs) {
-        auto* label = ControlOf<QLabel>(window, pair.label);
-        QWidget* control = ControlOf<QWidget>(window, pair.control);
+    // A caption and the control after it are a labelled-by relation. An entry field is named by
+    // its caption; a result or total label is named by its own text, the figure a screen reader
+    // speaks, and described by its caption.
+    for (auto row = rows.begin(); row + 1 < rows.end(); ++row) {
+        if (row->kind != ControlKind::Label) {
+            continue;
+        }
+        auto* label = ControlOf<QLabel>(window, row->name);
+        QWidget* control = ControlOf<QWidget>(window, (row + 1)->name);
         label->setBuddy(control);
         if (qobject_cast<FigureLabel*>(control) != nullptr) {
             control->setAccessibleDescription(label->text());
@@ -191,9 +164,8 @@ double ShrinkFactor(QSize clientTwips, int logicalDpi, QSize room) {
 }
 
 void BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
-                 std::span<const CaptionPair> pairs, const QWidget* beside) {
-    BuildControls(window, windowRow, rows, pairs);
-    auto* layout = new WindowLayout(window, windowRow, rows);
+                 const QWidget* beside) {
+    BuildControls(window, windowRow, rows);
     const int dpi = window.logicalDpiX();
     const QPoint opening(PixelsFromTwips(windowRow.left, dpi), PixelsFromTwips(windowRow.top, dpi));
     window.move(opening);
@@ -202,13 +174,17 @@ void BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const Co
     // manager announces it, as another window of the program has it (none for the first). Laid
     // out anew only where the room changes the factor: at most once more when the frame is
     // announced.
-    const auto fit = [layout, position] {
-        if (layout->Fit(position->ClientRoom())) {
-            position->SetClientSize(layout->ClientSize());
+    auto fit = [&window, &windowRow, rows, position, laidOutAt = 0.0]() mutable {
+        const double shrink = ShrinkFactor(QSize(windowRow.clientWidth, windowRow.clientHeight),
+                                           window.logicalDpiX(), position->ClientRoom());
+        if (shrink != laidOutAt) {
+            laidOutAt = shrink;
+            position->SetClientSize(LayOut(window, windowRow, rows, shrink));
         }
     };
     fit();
-    QObject::connect(position, &FixedWindowPosition::RoomChanged, layout, fit);
+    // The connection keeps a copy of fit, with the factor it laid the window out at.
+    QObject::connect(position, &FixedWindowPosition::RoomChanged, position, fit);
 }
 
 } // namespace rental::windows

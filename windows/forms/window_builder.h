@@ -1,10 +1,7 @@
 #pragma once
 
-// Builds a window from its layout table: every control is made, named, placed and given
-// its caption in one loop, so that the table in each window's .cpp file is the only place
-// where coordinates live. Where the window's whole frame cannot fit the available area of its
-// screen, the table is laid out smaller: every position, size and font by one shrink factor,
-// just enough that it fits, through the one conversion of twips to pixels.
+// A window built from its layout table, the only place where its coordinates live, and laid
+// out smaller by one factor where its whole frame cannot fit its screen.
 
 #include <QSize>
 #include <QWidget>
@@ -16,7 +13,8 @@ namespace rental::windows {
 
 enum class ControlKind { HeadingLabel, Label, TextBox, ResultLabel, TotalLabel, Button, PrintArea };
 
-/// One row of a window's layout: position and size in twips inside the client area.
+/// One row of a window's layout: position and size in twips inside the client area. A Label is
+/// the caption of the control in the row after it.
 struct ControlRow {
     const char* name;
     ControlKind kind;
@@ -36,12 +34,6 @@ struct WindowRow {
     int top;
     int clientWidth;
     int clientHeight;
-};
-
-/// A caption and the control it names for assistive technology.
-struct CaptionPair {
-    const char* label;
-    const char* control;
 };
 
 /// The window's control of this name and kind. A name that is missing or of another kind
@@ -65,14 +57,13 @@ inline constexpr double SmallestShrink = 0.25;
 /// unknown (empty), otherwise the largest factor at which it fits, at least SmallestShrink.
 double ShrinkFactor(QSize clientTwips, int logicalDpi, QSize room);
 
-/// Names and titles the window, builds its controls in the table's order and chains those
-/// that take the focus by their tab indexes, and makes each caption the label of its paired
-/// control for assistive technology: the name of an entry field, the description of a result
-/// or total label (whose name is its figure). Then lays it out to fit its screen and holds it
-/// at its opening position (FixedWindowPosition), beside the window given, laid out anew
-/// whenever its room changes: smaller where the whole frame would not fit, as its table says
-/// where it does.
+/// Names and titles the window, builds its controls in the table's order, chains those that
+/// take the focus by their tab indexes, and makes each caption the label of its control for
+/// assistive technology: the name of an entry field, the description of a result or total label
+/// (whose name is its figure). Then lays it out to fit its screen and holds it at its opening
+/// position (FixedWindowPosition), beside the window given, laid out anew whenever its room
+/// changes the shrink factor.
 void BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
-                 std::span<const CaptionPair> pairs, const QWidget* beside = nullptr);
+                 const QWidget* beside = nullptr);
 
 } // namespace rental::windows
