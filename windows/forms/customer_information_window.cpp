@@ -99,6 +99,12 @@ private:
     bool wrappedToWindow_ = false;
 };
 
+// The field or label of the window that shows the figure; nullptr where none does.
+QWidget* ShownIn(const QWidget& window, rental::Figure figure) {
+    const char* name = OnScreen(figure).control;
+    return name != nullptr ? window.findChild<QWidget*>(QLatin1String(name)) : nullptr;
+}
+
 } // namespace
 
 frmIndividualRecord::frmIndividualRecord()
@@ -224,39 +230,20 @@ void frmIndividualRecord::Exit() {
     QCoreApplication::exit(0);
 }
 
-QWidget* frmIndividualRecord::ShownIn(rental::Figure figure) const {
-    const char* name = OnScreen(figure).control;
-    return name != nullptr ? findChild<QWidget*>(QLatin1String(name)) : nullptr;
-}
-
-QString frmIndividualRecord::TextOfFigure(const rental::InvoiceFailure& failure) const {
-    QWidget* control = ShownIn(failure.figure());
-    if (auto* field = qobject_cast<QLineEdit*>(control)) {
-        return field->text();
-    }
-    if (auto* label = qobject_cast<QLabel*>(control)) {
-        return label->text();
-    }
-    return {};
-}
-
-QWidget* frmIndividualRecord::PlaceToFix(const rental::InvoiceFailure& failure) const {
+void frmIndividualRecord::ReportFailure(const rental::InvoiceFailure& failure) {
+    // Both a field and a label hold their text in the property "text".
+    QWidget* shown = ShownIn(*this, failure.figure());
+    const QString faultyText = shown != nullptr ? shown->property("text").toString() : QString();
+    FailureBox(*this, FailureMessage(failure, faultyText)).exec();
     // Nothing calculated, or a charge that is not an amount: the message says Calculate.
-    if (failure.step() == rental::Step::Record &&
-        failure.kind() == rental::ConversionFailure::Kind::TypeMismatch) {
-        return cmdCalculate_;
-    }
     // Otherwise the field of the typed figure at fault: a total's is the one behind its larger
     // charge.
-    return ShownIn(failure.typedFigure());
-}
-
-void frmIndividualRecord::ReportFailure(const rental::InvoiceFailure& failure) {
-    FailureBox(*this, FailureMessage(failure, TextOfFigure(failure))).exec();
+    const bool calculateAgain = failure.step() == rental::Step::Record &&
+                                failure.kind() == rental::ConversionFailure::Kind::TypeMismatch;
+    QWidget* place = calculateAgain ? cmdCalculate_ : ShownIn(*this, failure.typedFigure());
     // Once the message is closed, and what its closing set off is done, the clerk is where
     // the message says to look, with the field's text selected to type over.
     activateWindow();
-    QWidget* place = PlaceToFix(failure);
     QTimer::singleShot(0, place, [place] {
         place->setFocus(Qt::OtherFocusReason);
         if (auto* field = qobject_cast<QLineEdit*>(place)) {
