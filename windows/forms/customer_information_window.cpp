@@ -191,10 +191,11 @@ void frmIndividualRecord::Clear() {
     frmSummaryPage& summary = ShowSummary();
     try {
         // The charges of the last Calculate, as shown; the invoice is not computed again.
-        RecordInvoiceInSummary(summary, *ledger_,
-                               {txtCustomerName_->text(), txtCarNumber_->text(),
-                                lblTotalRentalCharge_->text(), lblDailyCharge_->text(),
-                                lblMileageCharge_->text()});
+        PrintInSummary(summary, ledger_->RecordInvoice(txtCustomerName_->text().toStdString(),
+                                                       txtCarNumber_->text().toStdString(),
+                                                       lblTotalRentalCharge_->text().toStdString(),
+                                                       lblDailyCharge_->text().toStdString(),
+                                                       lblMileageCharge_->text().toStdString()));
     } catch (const rental::InvoiceFailure& failure) {
         ReportFailure(failure);
         return;

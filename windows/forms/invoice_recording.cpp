@@ -39,12 +39,7 @@ QString AnnouncementOf(const PrintedLine& line, const rental::LedgerEntry& entry
                                  QString::fromUtf8(entry.totalRentalIncome));
 }
 
-void RecordInvoiceInSummary(frmSummaryPage& summary, rental::RentalLedger& ledger,
-                            const InvoiceOnDisplay& invoice) {
-    const rental::LedgerEntry entry = ledger.RecordInvoice(
-        invoice.customerName.toStdString(), invoice.carNumber.toStdString(),
-        invoice.totalRentalCharge.toStdString(), invoice.dailyCharge.toStdString(),
-        invoice.mileageCharge.toStdString());
+void PrintInSummary(frmSummaryPage& summary, const rental::LedgerEntry& entry) {
     // The name and the car are the clerk's: they are drawn isolated from the fixed words.
     const PrintedLine line = LineOf(entry);
     summary.PrintSummaryLine(line.text, line.typed);

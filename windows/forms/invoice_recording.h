@@ -1,7 +1,7 @@
 #pragma once
 
-// Recording an invoice joins the two windows: the summary is shown, the ledger takes the
-// charges on display, and the summary prints the invoice's line and the new totals.
+// A recorded invoice shown in the summary: the ledger's entry printed there, with its totals,
+// and announced.
 
 #include "windows/controls/line_isolation.h"
 
@@ -9,22 +9,12 @@
 #include <QString>
 
 namespace rental {
-class RentalLedger;
 struct LedgerEntry;
 } // namespace rental
 
 namespace rental::windows {
 
 class frmSummaryPage;
-
-/// What the customer information window shows of the invoice being recorded.
-struct InvoiceOnDisplay {
-    QString customerName;
-    QString carNumber;
-    QString totalRentalCharge;
-    QString dailyCharge;
-    QString mileageCharge;
-};
 
 /// A ledger entry's line as the summary prints it, and where the clerk's parts stand in it.
 struct PrintedLine {
@@ -40,9 +30,7 @@ PrintedLine LineOf(const rental::LedgerEntry& entry);
 /// told apart, and its totals, in the words of RecordingAnnouncement.
 QString AnnouncementOf(const PrintedLine& line, const rental::LedgerEntry& entry);
 
-/// Records the invoice and prints its line and totals in the summary, which is shown. Raises
-/// the ledger's InvoiceFailure before anything is printed.
-void RecordInvoiceInSummary(frmSummaryPage& summary, rental::RentalLedger& ledger,
-                            const InvoiceOnDisplay& invoice);
+/// Prints the entry's line and totals in the summary, and has them announced there.
+void PrintInSummary(frmSummaryPage& summary, const rental::LedgerEntry& entry);
 
 } // namespace rental::windows
