@@ -5,20 +5,9 @@
 
 namespace rental::windows {
 
-namespace {
-constexpr int TwipsPerInch = 1440;
-}
-
 int PixelsFromTwips(int twips, int logicalDpi, double shrink) {
-    if (shrink != 1.0) {
-        return static_cast<int>(
-            std::round(twips * static_cast<double>(logicalDpi) * shrink / TwipsPerInch));
-    }
-    // Integer arithmetic rounding half away from zero, so 15 twips are exactly 1 pixel at 96 DPI.
-    const long long scaled = static_cast<long long>(twips) * logicalDpi;
-    const long long half = TwipsPerInch / 2;
-    return static_cast<int>(scaled >= 0 ? (scaled + half) / TwipsPerInch
-                                        : -((-scaled + half) / TwipsPerInch));
+    // At shrink 1 the product is exact, and so is a half pixel: the rounding is as in integers.
+    return static_cast<int>(std::round(twips * static_cast<double>(logicalDpi) * shrink / 1440));
 }
 
 QRect PixelRectFromTwips(int left, int top, int width, int height, int logicalDpi, double shrink) {
