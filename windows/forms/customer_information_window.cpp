@@ -1,7 +1,6 @@
 #include "windows/forms/customer_information_window.h"
 
 #include "arith/invoice.h"
-#include "arith/ledger.h"
 #include "windows/controls/accessible_factory.h"
 #include "windows/controls/figure_label.h"
 #include "windows/desktop/activation.h"
@@ -107,8 +106,7 @@ QWidget* ShownIn(const QWidget& window, rental::Figure figure) {
 
 } // namespace
 
-frmIndividualRecord::frmIndividualRecord()
-    : ledger_(std::make_unique<rental::RentalLedger>()) {
+frmIndividualRecord::frmIndividualRecord() {
     // Screen readers get the window as a frame named by its title, not a plain panel.
     InstallAccessibleInterface<frmIndividualRecord, WindowAccessible>();
     // Laid out to fit its screen and held at its opening position.
@@ -191,11 +189,11 @@ void frmIndividualRecord::Clear() {
     frmSummaryPage& summary = ShowSummary();
     try {
         // The charges of the last Calculate, as shown; the invoice is not computed again.
-        PrintInSummary(summary, ledger_->RecordInvoice(txtCustomerName_->text().toStdString(),
-                                                       txtCarNumber_->text().toStdString(),
-                                                       lblTotalRentalCharge_->text().toStdString(),
-                                                       lblDailyCharge_->text().toStdString(),
-                                                       lblMileageCharge_->text().toStdString()));
+        PrintInSummary(summary, ledger_.RecordInvoice(txtCustomerName_->text().toStdString(),
+                                                      txtCarNumber_->text().toStdString(),
+                                                      lblTotalRentalCharge_->text().toStdString(),
+                                                      lblDailyCharge_->text().toStdString(),
+                                                      lblMileageCharge_->text().toStdString()));
     } catch (const rental::InvoiceFailure& failure) {
         ReportFailure(failure);
         return;

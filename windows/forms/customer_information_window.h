@@ -6,13 +6,10 @@
 // the clerk and puts the focus where the figure at fault is typed.
 
 #include "arith/invoice_failure.h"
+#include "arith/ledger.h"
 
 #include <QWidget>
 #include <memory>
-
-namespace rental {
-class RentalLedger;
-} // namespace rental
 
 class QLineEdit;
 class QPushButton;
@@ -47,8 +44,8 @@ private:
     void EmptyResults();
     void ReportFailure(const rental::InvoiceFailure& failure);
 
-    std::unique_ptr<rental::RentalLedger> ledger_; // the running totals, for the whole run
-    std::unique_ptr<frmSummaryPage> summary_;      // from the first recording on
+    rental::RentalLedger ledger_;             // the running totals, for the whole run
+    std::unique_ptr<frmSummaryPage> summary_; // from the first recording on
 
     QLineEdit* txtCustomerName_;
     QLineEdit* txtCustomerAddress_;
