@@ -22,8 +22,6 @@ namespace rental::windows {
 
 namespace {
 
-const QColor HeadingColour(0, 0, 255);
-
 QLabel* MakeLabel(const ControlRow& row, QWidget& window) {
     const bool figure = row.kind == ControlKind::ResultLabel || row.kind == ControlKind::TotalLabel;
     QLabel* label = figure ? new FigureLabel(&window) : new QLabel(&window);
@@ -39,7 +37,7 @@ QLabel* MakeLabel(const ControlRow& row, QWidget& window) {
         label->setFont(HeadingFont());
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         // Blue where it reads; on a dark or high-contrast scheme the blue that does.
-        KeepTextReadable(*label, HeadingColour);
+        KeepTextReadable(*label, QColor(0, 0, 255));
     }
     return label;
 }
