@@ -187,17 +187,25 @@ frmSummaryPage& frmIndividualRecord::ShowSummary() {
 
 void frmIndividualRecord::Clear() {
     frmSummaryPage& summary = ShowSummary();
+    rental::LedgerEntry entry;
     try {
         // The charges of the last Calculate, as shown; the invoice is not computed again.
-        PrintInSummary(summary, ledger_.RecordInvoice(txtCustomerName_->text().toStdString(),
-                                                      txtCarNumber_->text().toStdString(),
-                                                      lblTotalRentalCharge_->text().toStdString(),
-                                                      lblDailyCharge_->text().toStdString(),
-                                                      lblMileageCharge_->text().toStdString()));
+        entry = ledger_.RecordInvoice(
+            txtCustomerName_->text().toStdString(), txtCarNumber_->text().toStdString(),
+            lblTotalRentalCharge_->text().toStdString(), lblDailyCharge_->text().toStdString(),
+            lblMileageCharge_->text().toStdString());
     } catch (const rental::InvoiceFailure& failure) {
         ReportFailure(failure);
         return;
     }
+    // The name and the car are the clerk's: they are drawn isolated from the fixed words.
+    const PrintedLine line = LineOf(entry);
+    summary.PrintSummaryLine(line.text, line.typed);
+    summary.SetIncomeTotals(QString::fromUtf8(entry.totalDailyRentalIncome),
+                            QString::fromUtf8(entry.totalMileageIncome),
+                            QString::fromUtf8(entry.totalRentalIncome));
+    // The new line and totals a sighted clerk sees in the summary, a blind clerk hears there.
+    summary.AnnounceWhenActive(AnnouncementOf(line, entry));
     EmptyFields();
     // The summary stays the active window; back here, the next rental starts with its name.
     txtCustomerName_->setFocus(Qt::OtherFocusReason);

@@ -2,7 +2,6 @@
 
 #include "arith/ledger.h"
 #include "windows/forms/announcements.h"
-#include "windows/forms/rental_summary_window.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -37,17 +36,6 @@ QString AnnouncementOf(const PrintedLine& line, const rental::LedgerEntry& entry
     return RecordingAnnouncement(pieces, QString::fromUtf8(entry.totalDailyRentalIncome),
                                  QString::fromUtf8(entry.totalMileageIncome),
                                  QString::fromUtf8(entry.totalRentalIncome));
-}
-
-void PrintInSummary(frmSummaryPage& summary, const rental::LedgerEntry& entry) {
-    // The name and the car are the clerk's: they are drawn isolated from the fixed words.
-    const PrintedLine line = LineOf(entry);
-    summary.PrintSummaryLine(line.text, line.typed);
-    summary.SetIncomeTotals(QString::fromUtf8(entry.totalDailyRentalIncome),
-                            QString::fromUtf8(entry.totalMileageIncome),
-                            QString::fromUtf8(entry.totalRentalIncome));
-    // The new line and totals a sighted clerk sees in the summary, a blind clerk hears there.
-    summary.AnnounceWhenActive(AnnouncementOf(line, entry));
 }
 
 } // namespace rental::windows

@@ -1,7 +1,6 @@
 #pragma once
 
-// A recorded invoice shown in the summary: the ledger's entry printed there, with its totals,
-// and announced.
+// A recorded invoice as the summary prints it and screen readers are told it.
 
 #include "windows/controls/line_isolation.h"
 
@@ -13,8 +12,6 @@ struct LedgerEntry;
 } // namespace rental
 
 namespace rental::windows {
-
-class frmSummaryPage;
 
 /// A ledger entry's line as the summary prints it, and where the clerk's parts stand in it.
 struct PrintedLine {
@@ -29,8 +26,5 @@ PrintedLine LineOf(const rental::LedgerEntry& entry);
 /// What screen readers are told of the recorded entry: its line, typed parts and fixed words
 /// told apart, and its totals, in the words of RecordingAnnouncement.
 QString AnnouncementOf(const PrintedLine& line, const rental::LedgerEntry& entry);
-
-/// Prints the entry's line and totals in the summary, and has them announced there.
-void PrintInSummary(frmSummaryPage& summary, const rental::LedgerEntry& entry);
 
 } // namespace rental::windows
