@@ -110,10 +110,9 @@ QString WithAPointForAFraction(const std::string& reading, const NumberFormat& f
     }
     const std::string withPoint =
         reading.substr(0, at) + '.' + reading.substr(at + separator.size());
-    if (!Reads([&] { NumberFromTextLenientWhole(withPoint, format); })) {
-        return {};
-    }
-    return QString::fromUtf8(withPoint);
+    return Reads([&] { NumberFromTextLenientWhole(withPoint, format); })
+               ? QString::fromUtf8(withPoint)
+               : QString();
 }
 
 // clang-format off
