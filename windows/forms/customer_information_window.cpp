@@ -9,7 +9,6 @@
 #include "windows/forms/announcements.h"
 #include "windows/forms/failure_message.h"
 #include "windows/forms/invoice_recording.h"
-#include "windows/forms/rental_summary_window.h"
 #include "windows/forms/window_builder.h"
 
 #include <QCoreApplication>
@@ -41,17 +40,17 @@ constexpr ControlRow CustomerControls[] = {
     {"Label7",                ControlKind::Label,        "Days rented",                     240,  2919, 1215, 495,   13},
     {"txtDaysRented",         ControlKind::TextBox,      "",                                1800, 2880, 1455, 495,   4},
     {"Label9",                ControlKind::Label,        "Daily Charge ($39 per day)",      3600, 2880, 1215, 495,   15},
-    {"lblDailyCharge",        ControlKind::ResultLabel,  "",                                5040, 2880, 975,  495,   18},
+    {"lblDailyCharge",        ControlKind::FigureLabel,  "",                                5040, 2880, 975,  495,   18},
     {"Label5",                ControlKind::Label,        "Odometer beginning reading",      240,  3630, 2295, 495,   23},
     {"txtOdometerStart",      ControlKind::TextBox,      "",                                3480, 3690, 2295, 375,   5},
     {"Label6",                ControlKind::Label,        "Odometer ending reading",         240,  4275, 2535, 495,   22},
     {"txtOdometerEnd",        ControlKind::TextBox,      "",                                3480, 4320, 2295, 375,   6},
     {"Label8",                ControlKind::Label,        "Total mileage",                   240,  4935, 1215, 495,   14},
-    {"LblTotalMileage",       ControlKind::ResultLabel,  "",                                1800, 4935, 1215, 375,   19},
+    {"LblTotalMileage",       ControlKind::FigureLabel,  "",                                1800, 4935, 1215, 375,   19},
     {"Label10",               ControlKind::Label,        "Mileage charge ($0.35 per mile)", 3240, 4935, 1215, 495,   16},
-    {"lblMileageCharge",      ControlKind::ResultLabel,  "",                                4680, 5040, 1215, 375,   20},
+    {"lblMileageCharge",      ControlKind::FigureLabel,  "",                                4680, 5040, 1215, 375,   20},
     {"Label11",               ControlKind::Label,        "Total rental charge",             240,  5640, 1935, 255,   17},
-    {"lblTotalRentalCharge",  ControlKind::ResultLabel,  "",                                2400, 5640, 1215, 375,   21},
+    {"lblTotalRentalCharge",  ControlKind::FigureLabel,  "",                                2400, 5640, 1215, 375,   21},
     {"cmdCalculate",          ControlKind::Button,       "Calculate",                       360,  6240, 1215, 495,   7},
     {"cmdClear",              ControlKind::Button,       "Clear",                           1920, 6240, 1215, 495,   8},
     {"cmdExit",               ControlKind::Button,       "Exit",                            4920, 6240, 1215, 495,   9},
@@ -136,16 +135,13 @@ frmIndividualRecord::frmIndividualRecord() {
             &frmIndividualRecord::Exit);
 }
 
-frmIndividualRecord::~frmIndividualRecord() = default;
-
 void frmIndividualRecord::BringForwardOnActivation(SingleCounter& counter) {
     counter.SetActivationHandler(
         [window = QPointer<frmIndividualRecord>(this)](const LaunchToken& launch) {
             if (window == nullptr) {
                 return;
             }
-            // Closed by the clerk: shown again empty for the next customer, the day's totals
-            // kept.
+            // Closed by the clerk: shown again empty, the day's totals kept.
             if (!window->isVisible()) {
                 window->EmptyFields();
                 window->txtCustomerName_->setFocus(Qt::OtherFocusReason);

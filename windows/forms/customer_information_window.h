@@ -7,6 +7,7 @@
 
 #include "arith/invoice_failure.h"
 #include "arith/ledger.h"
+#include "windows/forms/rental_summary_window.h"
 
 #include <QWidget>
 #include <memory>
@@ -18,14 +19,12 @@ namespace rental::windows {
 
 class FigureLabel;
 class SingleCounter;
-class frmSummaryPage;
 
 class frmIndividualRecord : public QWidget {
     Q_OBJECT
 
 public:
     frmIndividualRecord();
-    ~frmIndividualRecord() override;
 
     /// Has every activation of the session's counter (another start of the program) bring
     /// this window forward. Where the clerk closed it, it opens again first, its fields empty,

@@ -23,7 +23,7 @@ namespace rental::windows {
 namespace {
 
 QLabel* MakeLabel(const ControlRow& row, QWidget& window) {
-    const bool figure = row.kind == ControlKind::ResultLabel || row.kind == ControlKind::TotalLabel;
+    const bool figure = row.kind == ControlKind::FigureLabel;
     QLabel* label = figure ? new FigureLabel(&window) : new QLabel(&window);
     label->setText(QString::fromUtf8(row.caption));
     // Plain text: a caption is never read as markup, and an '&' never becomes an access key.
@@ -46,8 +46,7 @@ QWidget* MakeControl(const ControlRow& row, QWidget& window) {
     switch (row.kind) {
     case ControlKind::HeadingLabel:
     case ControlKind::Label:
-    case ControlKind::ResultLabel:
-    case ControlKind::TotalLabel:
+    case ControlKind::FigureLabel:
         return MakeLabel(row, window);
     case ControlKind::TextBox: {
         auto* box = new TextBox(&window);

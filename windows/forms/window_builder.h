@@ -11,7 +11,7 @@
 
 namespace rental::windows {
 
-enum class ControlKind { HeadingLabel, Label, TextBox, ResultLabel, TotalLabel, Button, PrintArea };
+enum class ControlKind { HeadingLabel, Label, TextBox, FigureLabel, Button, PrintArea };
 
 /// One row of a window's layout: position and size in twips inside the client area. A Label is
 /// the caption of the control in the row after it.
