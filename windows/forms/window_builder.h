@@ -1,8 +1,11 @@
 #pragma once
 
-// A window built from its layout table, the only place where its coordinates live, and laid
-// out smaller by one factor where its whole frame cannot fit its screen.
+// A window built from its layout table, the only place where its coordinates live. They are
+// kept in twips (1/1440 inch) and turned into pixels through the window's logical DPI, so that
+// layouts keep their proportions beside fonts given in points on any screen; where its whole
+// frame cannot fit its screen, the window is laid out smaller by one factor.
 
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <span>
@@ -35,6 +38,14 @@ struct WindowRow {
     int clientWidth;
     int clientHeight;
 };
+
+/// Pixels for a length in twips at the given logical DPI, laid out smaller by shrink (1: as
+/// given), rounded to the nearest pixel, half away from zero: 15 twips are 1 pixel at 96 DPI.
+int PixelsFromTwips(int twips, int logicalDpi, double shrink = 1.0);
+
+/// A rectangle in twips as pixels at the given logical DPI, laid out smaller by shrink.
+QRect PixelRectFromTwips(int left, int top, int width, int height, int logicalDpi,
+                         double shrink = 1.0);
 
 /// The window's control of this name and kind. A name that is missing or of another kind
 /// raises std::logic_error while the window is built, never a null pointer at a later click.
