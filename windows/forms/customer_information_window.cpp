@@ -111,7 +111,6 @@ frmIndividualRecord::frmIndividualRecord() {
     // Laid out to fit its screen and held at its opening position.
     BuildWindow(*this, CustomerWindow, CustomerControls);
     txtCustomerName_ = ControlOf<QLineEdit>(*this, "txtCustomerName");
-    txtCustomerAddress_ = ControlOf<QLineEdit>(*this, "txtCustomerAddress");
     txtCarNumber_ = ControlOf<QLineEdit>(*this, "txtCarNumber");
     txtDaysRented_ = ControlOf<QLineEdit>(*this, "txtDaysRented");
     txtOdometerStart_ = ControlOf<QLineEdit>(*this, "txtOdometerStart");
@@ -208,16 +207,14 @@ void frmIndividualRecord::Clear() {
 }
 
 void frmIndividualRecord::EmptyFields() {
-    for (QLineEdit* field : {txtCustomerName_, txtCustomerAddress_, txtCarNumber_, txtDaysRented_,
-                             txtOdometerStart_, txtOdometerEnd_}) {
+    for (QLineEdit* field : findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
         field->clear();
     }
     EmptyResults(); // where emptying the figures has not already
 }
 
 void frmIndividualRecord::EmptyResults() {
-    for (FigureLabel* label :
-         {lblDailyCharge_, LblTotalMileage_, lblMileageCharge_, lblTotalRentalCharge_}) {
+    for (FigureLabel* label : findChildren<FigureLabel*>(Qt::FindDirectChildrenOnly)) {
         if (!label->text().isEmpty()) {
             ShowFigure(*label, QString());
         }

@@ -47,7 +47,6 @@ private:
     std::unique_ptr<frmSummaryPage> summary_; // from the first recording on
 
     QLineEdit* txtCustomerName_;
-    QLineEdit* txtCustomerAddress_;
     QLineEdit* txtCarNumber_;
     QLineEdit* txtDaysRented_;
     QLineEdit* txtOdometerStart_;

@@ -75,13 +75,11 @@ bool TakesFocus(ControlKind kind) {
 }
 
 // The font laid out smaller by the shrink factor; the font itself at 1.
-QFont ShrunkFont(const QFont& font, double shrink) {
-    if (shrink == 1.0) {
-        return font;
+QFont ShrunkFont(QFont font, double shrink) {
+    if (shrink != 1.0) {
+        font.setPointSizeF(font.pointSizeF() * shrink);
     }
-    QFont shrunk = font;
-    shrunk.setPointSizeF(font.pointSizeF() * shrink);
-    return shrunk;
+    return font;
 }
 
 // Places and sizes every control from the table at the shrink factor, the fonts (the window's,
