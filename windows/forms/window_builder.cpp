@@ -57,11 +57,9 @@ QWidget* MakeControl(const ControlRow& row, QWidget& window) {
         // Every push button of the program, the failure message's too, answers a screen
         // reader's Press at once.
         InstallAccessibleInterface<QPushButton, PushButtonAccessible>();
-        // "&&" shows a literal '&' instead of making an access key.
-        auto* button = new QPushButton(QString::fromUtf8(row.caption).replace('&', "&&"), &window);
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        return button;
+        // "&&" shows a literal '&' instead of making an access key. Outside a dialog a button is
+        // never a default one, which Enter would press.
+        return new QPushButton(QString::fromUtf8(row.caption).replace('&', "&&"), &window);
     }
     case ControlKind::PrintArea:
         return new PrintArea(&window);
