@@ -106,9 +106,7 @@ QWidget* ShownIn(const QWidget& window, rental::Figure figure) {
 } // namespace
 
 frmIndividualRecord::frmIndividualRecord() {
-    // Screen readers get the window as a frame named by its title, not a plain panel.
     InstallAccessibleInterface<frmIndividualRecord, WindowAccessible>();
-    // Laid out to fit its screen and held at its opening position.
     BuildWindow(*this, CustomerWindow, CustomerControls);
     txtCustomerName_ = ControlOf<QLineEdit>(*this, "txtCustomerName");
     txtCarNumber_ = ControlOf<QLineEdit>(*this, "txtCarNumber");
@@ -119,7 +117,6 @@ frmIndividualRecord::frmIndividualRecord() {
     LblTotalMileage_ = ControlOf<FigureLabel>(*this, "LblTotalMileage");
     lblMileageCharge_ = ControlOf<FigureLabel>(*this, "lblMileageCharge");
     lblTotalRentalCharge_ = ControlOf<FigureLabel>(*this, "lblTotalRentalCharge");
-
     cmdCalculate_ = ControlOf<QPushButton>(*this, "cmdCalculate");
 
     // The results belong to the figures on screen: once the days or a reading changes they are

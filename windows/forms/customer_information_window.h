@@ -1,9 +1,8 @@
 #pragma once
 
-// The customer information window, the program's main window: Calculate shows the invoice of
-// the typed figures, Clear records it into the summary this window owns, Exit ends the program.
-// A failure ends the click where it happens and goes to ReportFailure, the one place that tells
-// the clerk and puts the focus where the figure at fault is typed.
+// The customer information window, the program's main window, which owns the summary. A failure
+// of Calculate or Clear ends the click where it happens and goes to ReportFailure, the one place
+// that tells the clerk and puts the focus where the figure at fault is typed.
 
 #include "arith/invoice_failure.h"
 #include "arith/ledger.h"

@@ -30,9 +30,7 @@ constexpr ControlRow SummaryControls[] = {
 } // namespace
 
 frmSummaryPage::frmSummaryPage(const QWidget& beside) {
-    // Screen readers get the window as a frame named by its title, not a plain panel.
     InstallAccessibleInterface<frmSummaryPage, WindowAccessible>();
-    // Laid out to fit its screen beside the customer window and held at its opening position.
     BuildWindow(*this, SummaryWindow, SummaryControls, &beside);
     picSummary_ = ControlOf<PrintArea>(*this, "picSummary");
     lblTotalDailyRentalIncome_ = ControlOf<FigureLabel>(*this, "lblTotalDailyRentalIncome");
