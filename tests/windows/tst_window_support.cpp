@@ -5,7 +5,6 @@
 #include "windows/desktop/platform_choice.h"
 #include "windows/desktop/single_counter.h"
 #include "windows/desktop/x11_settings.h"
-#include "windows/forms/twips.h"
 #include "windows/forms/window_builder.h"
 
 #include <QLabel>

@@ -4,12 +4,8 @@
 
 namespace rental::windows {
 
-namespace {
-
 // Far longer than any real name or car number.
 constexpr qsizetype MostSpokenTyped = 200;
-
-} // namespace
 
 QString CalculationAnnouncement(const QString& dailyCharge, const QString& totalMileage,
                                 const QString& mileageCharge, const QString& totalRentalCharge) {

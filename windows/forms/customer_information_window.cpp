@@ -1,7 +1,6 @@
 #include "windows/forms/customer_information_window.h"
 
 #include "arith/invoice.h"
-#include "arith/ledger.h"
 #include "windows/controls/accessible_factory.h"
 #include "windows/controls/figure_label.h"
 #include "windows/desktop/activation.h"
@@ -10,8 +9,6 @@
 #include "windows/forms/announcements.h"
 #include "windows/forms/failure_message.h"
 #include "windows/forms/invoice_recording.h"
-#include "windows/forms/rental_summary_window.h"
-#include "windows/forms/utf8.h"
 #include "windows/forms/window_builder.h"
 
 #include <QCoreApplication>
@@ -43,31 +40,22 @@ constexpr ControlRow CustomerControls[] = {
     {"Label7",                ControlKind::Label,        "Days rented",                     240,  2919, 1215, 495,   13},
     {"txtDaysRented",         ControlKind::TextBox,      "",                                1800, 2880, 1455, 495,   4},
     {"Label9",                ControlKind::Label,        "Daily Charge ($39 per day)",      3600, 2880, 1215, 495,   15},
-    {"lblDailyCharge",        ControlKind::ResultLabel,  "",                                5040, 2880, 975,  495,   18},
+    {"lblDailyCharge",        ControlKind::FigureLabel,  "",                                5040, 2880, 975,  495,   18},
     {"Label5",                ControlKind::Label,        "Odometer beginning reading",      240,  3630, 2295, 495,   23},
     {"txtOdometerStart",      ControlKind::TextBox,      "",                                3480, 3690, 2295, 375,   5},
     {"Label6",                ControlKind::Label,        "Odometer ending reading",         240,  4275, 2535, 495,   22},
     {"txtOdometerEnd",        ControlKind::TextBox,      "",                                3480, 4320, 2295, 375,   6},
     {"Label8",                ControlKind::Label,        "Total mileage",                   240,  4935, 1215, 495,   14},
-    {"LblTotalMileage",       ControlKind::ResultLabel,  "",                                1800, 4935, 1215, 375,   19},
+    {"LblTotalMileage",       ControlKind::FigureLabel,  "",                                1800, 4935, 1215, 375,   19},
     {"Label10",               ControlKind::Label,        "Mileage charge ($0.35 per mile)", 3240, 4935, 1215, 495,   16},
-    {"lblMileageCharge",      ControlKind::ResultLabel,  "",                                4680, 5040, 1215, 375,   20},
+    {"lblMileageCharge",      ControlKind::FigureLabel,  "",                                4680, 5040, 1215, 375,   20},
     {"Label11",               ControlKind::Label,        "Total rental charge",             240,  5640, 1935, 255,   17},
-    {"lblTotalRentalCharge",  ControlKind::ResultLabel,  "",                                2400, 5640, 1215, 375,   21},
+    {"lblTotalRentalCharge",  ControlKind::FigureLabel,  "",                                2400, 5640, 1215, 375,   21},
     {"cmdCalculate",          ControlKind::Button,       "Calculate",                       360,  6240, 1215, 495,   7},
     {"cmdClear",              ControlKind::Button,       "Clear",                           1920, 6240, 1215, 495,   8},
     {"cmdExit",               ControlKind::Button,       "Exit",                            4920, 6240, 1215, 495,   9},
 };
 // clang-format on
-
-// Each entry field and result label is named by the caption beside it.
-constexpr CaptionPair CustomerCaptions[] = {
-    {"Label2", "txtCustomerName"},   {"Label3", "txtCustomerAddress"},
-    {"Label4", "txtCarNumber"},      {"Label7", "txtDaysRented"},
-    {"Label9", "lblDailyCharge"},    {"Label5", "txtOdometerStart"},
-    {"Label6", "txtOdometerEnd"},    {"Label8", "LblTotalMileage"},
-    {"Label10", "lblMileageCharge"}, {"Label11", "lblTotalRentalCharge"},
-};
 
 // The clerk's warning about the window: shown as plain text (it may quote what the clerk
 // typed, never markup), its lines wrapped within the window's width and the box centred on
@@ -109,16 +97,18 @@ private:
     bool wrappedToWindow_ = false;
 };
 
+// The field or label of the window that shows the figure; nullptr where none does.
+QWidget* ShownIn(const QWidget& window, rental::Figure figure) {
+    const char* name = OnScreen(figure).control;
+    return name != nullptr ? window.findChild<QWidget*>(QLatin1String(name)) : nullptr;
+}
+
 } // namespace
 
-frmIndividualRecord::frmIndividualRecord()
-    : ledger_(std::make_unique<rental::RentalLedger>()) {
-    // Screen readers get the window as a frame named by its title, not a plain panel.
+frmIndividualRecord::frmIndividualRecord() {
     InstallAccessibleInterface<frmIndividualRecord, WindowAccessible>();
-    // Laid out to fit its screen and held at its opening position.
-    BuildWindow(*this, CustomerWindow, CustomerControls, CustomerCaptions);
+    BuildWindow(*this, CustomerWindow, CustomerControls);
     txtCustomerName_ = ControlOf<QLineEdit>(*this, "txtCustomerName");
-    txtCustomerAddress_ = ControlOf<QLineEdit>(*this, "txtCustomerAddress");
     txtCarNumber_ = ControlOf<QLineEdit>(*this, "txtCarNumber");
     txtDaysRented_ = ControlOf<QLineEdit>(*this, "txtDaysRented");
     txtOdometerStart_ = ControlOf<QLineEdit>(*this, "txtOdometerStart");
@@ -127,7 +117,6 @@ frmIndividualRecord::frmIndividualRecord()
     LblTotalMileage_ = ControlOf<FigureLabel>(*this, "LblTotalMileage");
     lblMileageCharge_ = ControlOf<FigureLabel>(*this, "lblMileageCharge");
     lblTotalRentalCharge_ = ControlOf<FigureLabel>(*this, "lblTotalRentalCharge");
-
     cmdCalculate_ = ControlOf<QPushButton>(*this, "cmdCalculate");
 
     // The results belong to the figures on screen: once the days or a reading changes they are
@@ -142,16 +131,13 @@ frmIndividualRecord::frmIndividualRecord()
             &frmIndividualRecord::Exit);
 }
 
-frmIndividualRecord::~frmIndividualRecord() = default;
-
 void frmIndividualRecord::BringForwardOnActivation(SingleCounter& counter) {
     counter.SetActivationHandler(
         [window = QPointer<frmIndividualRecord>(this)](const LaunchToken& launch) {
             if (window == nullptr) {
                 return;
             }
-            // Closed by the clerk: shown again empty for the next customer, the day's totals
-            // kept.
+            // Closed by the clerk: shown again empty, the day's totals kept.
             if (!window->isVisible()) {
                 window->EmptyFields();
                 window->txtCustomerName_->setFocus(Qt::OtherFocusReason);
@@ -165,10 +151,10 @@ void frmIndividualRecord::Calculate() {
         const rental::InvoiceTexts invoice = rental::CalculateInvoice(
             txtDaysRented_->text().toStdString(), txtOdometerStart_->text().toStdString(),
             txtOdometerEnd_->text().toStdString());
-        ShowFigure(*lblDailyCharge_, FromUtf8(invoice.dailyCharge));
-        ShowFigure(*LblTotalMileage_, FromUtf8(invoice.totalMileage));
-        ShowFigure(*lblMileageCharge_, FromUtf8(invoice.mileageCharge));
-        ShowFigure(*lblTotalRentalCharge_, FromUtf8(invoice.totalRentalCharge));
+        ShowFigure(*lblDailyCharge_, QString::fromUtf8(invoice.dailyCharge));
+        ShowFigure(*LblTotalMileage_, QString::fromUtf8(invoice.totalMileage));
+        ShowFigure(*lblMileageCharge_, QString::fromUtf8(invoice.mileageCharge));
+        ShowFigure(*lblTotalRentalCharge_, QString::fromUtf8(invoice.totalRentalCharge));
         // What a sighted clerk sees appear, a blind clerk hears.
         AnnounceToScreenReaders(
             *cmdCalculate_,
@@ -193,32 +179,39 @@ frmSummaryPage& frmIndividualRecord::ShowSummary() {
 
 void frmIndividualRecord::Clear() {
     frmSummaryPage& summary = ShowSummary();
+    rental::LedgerEntry entry;
     try {
         // The charges of the last Calculate, as shown; the invoice is not computed again.
-        RecordInvoiceInSummary(summary, *ledger_,
-                               {txtCustomerName_->text(), txtCarNumber_->text(),
-                                lblTotalRentalCharge_->text(), lblDailyCharge_->text(),
-                                lblMileageCharge_->text()});
+        entry = ledger_.RecordInvoice(
+            txtCustomerName_->text().toStdString(), txtCarNumber_->text().toStdString(),
+            lblTotalRentalCharge_->text().toStdString(), lblDailyCharge_->text().toStdString(),
+            lblMileageCharge_->text().toStdString());
     } catch (const rental::InvoiceFailure& failure) {
         ReportFailure(failure);
         return;
     }
+    // The name and the car are the clerk's: they are drawn isolated from the fixed words.
+    const PrintedLine line = LineOf(entry);
+    summary.PrintSummaryLine(line.text, line.typed);
+    summary.SetIncomeTotals(QString::fromUtf8(entry.totalDailyRentalIncome),
+                            QString::fromUtf8(entry.totalMileageIncome),
+                            QString::fromUtf8(entry.totalRentalIncome));
+    // The new line and totals a sighted clerk sees in the summary, a blind clerk hears there.
+    summary.AnnounceWhenActive(AnnouncementOf(line, entry));
     EmptyFields();
     // The summary stays the active window; back here, the next rental starts with its name.
     txtCustomerName_->setFocus(Qt::OtherFocusReason);
 }
 
 void frmIndividualRecord::EmptyFields() {
-    for (QLineEdit* field : {txtCustomerName_, txtCustomerAddress_, txtCarNumber_, txtDaysRented_,
-                             txtOdometerStart_, txtOdometerEnd_}) {
+    for (QLineEdit* field : findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
         field->clear();
     }
     EmptyResults(); // where emptying the figures has not already
 }
 
 void frmIndividualRecord::EmptyResults() {
-    for (FigureLabel* label :
-         {lblDailyCharge_, LblTotalMileage_, lblMileageCharge_, lblTotalRentalCharge_}) {
+    for (FigureLabel* label : findChildren<FigureLabel*>(Qt::FindDirectChildrenOnly)) {
         if (!label->text().isEmpty()) {
             ShowFigure(*label, QString());
         }
@@ -234,39 +227,20 @@ void frmIndividualRecord::Exit() {
     QCoreApplication::exit(0);
 }
 
-QWidget* frmIndividualRecord::ShownIn(rental::Figure figure) const {
-    const char* name = OnScreen(figure).control;
-    return name != nullptr ? findChild<QWidget*>(QLatin1String(name)) : nullptr;
-}
-
-QString frmIndividualRecord::TextOfFigure(const rental::InvoiceFailure& failure) const {
-    QWidget* control = ShownIn(failure.figure());
-    if (auto* field = qobject_cast<QLineEdit*>(control)) {
-        return field->text();
-    }
-    if (auto* label = qobject_cast<QLabel*>(control)) {
-        return label->text();
-    }
-    return {};
-}
-
-QWidget* frmIndividualRecord::PlaceToFix(const rental::InvoiceFailure& failure) const {
+void frmIndividualRecord::ReportFailure(const rental::InvoiceFailure& failure) {
+    // Both a field and a label hold their text in the property "text".
+    QWidget* shown = ShownIn(*this, failure.figure());
+    const QString faultyText = shown != nullptr ? shown->property("text").toString() : QString();
+    FailureBox(*this, FailureMessage(failure, faultyText)).exec();
     // Nothing calculated, or a charge that is not an amount: the message says Calculate.
-    if (failure.step() == rental::Step::Record &&
-        failure.kind() == rental::ConversionFailure::Kind::TypeMismatch) {
-        return cmdCalculate_;
-    }
     // Otherwise the field of the typed figure at fault: a total's is the one behind its larger
     // charge.
-    return ShownIn(failure.typedFigure());
-}
-
-void frmIndividualRecord::ReportFailure(const rental::InvoiceFailure& failure) {
-    FailureBox(*this, FailureMessage(failure, TextOfFigure(failure))).exec();
+    const bool calculateAgain = failure.step() == rental::Step::Record &&
+                                failure.kind() == rental::ConversionFailure::Kind::TypeMismatch;
+    QWidget* place = calculateAgain ? cmdCalculate_ : ShownIn(*this, failure.typedFigure());
     // Once the message is closed, and what its closing set off is done, the clerk is where
     // the message says to look, with the field's text selected to type over.
     activateWindow();
-    QWidget* place = PlaceToFix(failure);
     QTimer::singleShot(0, place, [place] {
         place->setFocus(Qt::OtherFocusReason);
         if (auto* field = qobject_cast<QLineEdit*>(place)) {

@@ -1,26 +1,15 @@
 #pragma once
 
-// The customer information window, the program's main window. Its three buttons run:
-//   Calculate: days and odometer fields -> CalculateInvoice -> the four result labels
-//              (ShowFigure) -> AnnounceToScreenReaders(CalculationAnnouncement)
-//   (typing)   a change of the days or a reading empties the four result labels, which always
-//              belong to the figures on screen
-//   Clear:     ShowSummary -> RecordInvoiceInSummary (RentalLedger::RecordInvoice ->
-//              PrintSummaryLine, SetIncomeTotals, AnnounceWhenActive(RecordingAnnouncement))
-//              -> the ten fields emptied
-//   Exit:      every window closed and the event loop ended
-// An InvoiceFailure (a conversion failed, with its step and figure) ends the click where it
-// happens and goes to ReportFailure, the one place that tells the clerk and puts the focus
-// where the figure at fault is typed; nothing shown or recorded before it is lost.
+// The customer information window, the program's main window, which owns the summary. A failure
+// of Calculate or Clear ends the click where it happens and goes to ReportFailure, the one place
+// that tells the clerk and puts the focus where the figure at fault is typed.
 
 #include "arith/invoice_failure.h"
+#include "arith/ledger.h"
+#include "windows/forms/rental_summary_window.h"
 
 #include <QWidget>
 #include <memory>
-
-namespace rental {
-class RentalLedger;
-} // namespace rental
 
 class QLineEdit;
 class QPushButton;
@@ -29,14 +18,12 @@ namespace rental::windows {
 
 class FigureLabel;
 class SingleCounter;
-class frmSummaryPage;
 
 class frmIndividualRecord : public QWidget {
     Q_OBJECT
 
 public:
     frmIndividualRecord();
-    ~frmIndividualRecord() override;
 
     /// Has every activation of the session's counter (another start of the program) bring
     /// this window forward. Where the clerk closed it, it opens again first, its fields empty,
@@ -54,18 +41,11 @@ private:
     /// Empties the four result labels, where they show figures.
     void EmptyResults();
     void ReportFailure(const rental::InvoiceFailure& failure);
-    /// The field or label that shows the figure; nullptr where none does.
-    QWidget* ShownIn(rental::Figure figure) const;
-    /// Where the clerk fixes what the failure's message names: a field or Calculate.
-    QWidget* PlaceToFix(const rental::InvoiceFailure& failure) const;
-    /// The text on screen of the figure the failure names (empty where it names none).
-    QString TextOfFigure(const rental::InvoiceFailure& failure) const;
 
-    std::unique_ptr<rental::RentalLedger> ledger_; // the running totals, for the whole run
-    std::unique_ptr<frmSummaryPage> summary_;      // from the first recording on
+    rental::RentalLedger ledger_;             // the running totals, for the whole run
+    std::unique_ptr<frmSummaryPage> summary_; // from the first recording on
 
     QLineEdit* txtCustomerName_;
-    QLineEdit* txtCustomerAddress_;
     QLineEdit* txtCarNumber_;
     QLineEdit* txtDaysRented_;
     QLineEdit* txtOdometerStart_;

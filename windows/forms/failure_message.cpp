@@ -2,7 +2,6 @@
 
 #include "arith/invoice.h"
 #include "windows/controls/typed_text.h"
-#include "windows/forms/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,17 +9,13 @@
 #include <limits>
 #include <string>
 
-using rental::ConversionFailure;
-using rental::Figure;
-using rental::InvoiceFailure;
-
 namespace rental::windows {
 
 namespace {
 
 // The largest amount the ledger keeps, written as the clerk's locale writes amounts.
 QString LargestAmount() {
-    return FromUtf8(rental::TextFromMoney(rental::Money{std::numeric_limits<std::int64_t>::max()}));
+    return QString::fromUtf8(TextFromMoney(Money{std::numeric_limits<std::int64_t>::max()}));
 }
 
 // A typed text as a message quotes it: short enough to read, on one line (the line breaks and
@@ -42,41 +37,37 @@ QString Quoted(const QString& typed) {
 }
 
 // Whether the format groups digits with a space, for which either no-break space stands.
-bool GroupsWithASpace(const rental::NumberFormat& format) {
-    const QString group = FromUtf8(format.groupSeparator);
+bool GroupsWithASpace(const NumberFormat& format) {
+    const QString group = QString::fromUtf8(format.groupSeparator);
     return group == u" " || group == u"\u00A0" || group == u"\u202F";
 }
 
-// The clerk's words for the first character in the text that cannot be seen and is no part of
-// a number (a no-break space only where no-break spaces do not group digits); empty where
-// there is none.
+// The characters that cannot be seen and are no part of a number, in the clerk's words.
+struct Invisible {
+    char16_t character;
+    const char* words;
+    bool groupsDigits = false; // a no-break space, which groups digits where a space does
+};
+constexpr Invisible kInvisibles[] = {
+    {u'\t', "a tab"},
+    {u'\n', "a line break"},
+    {u'\r', "a line break"},
+    {u'\u00A0', "a no-break space", true},
+    {u'\u202F', "a narrow no-break space", true},
+    {u'\u2007', "a figure space"},
+    {u'\u200B', "a zero-width space"},
+    {u'\u2060', "a zero-width no-break space"},
+    {u'\uFEFF', "a zero-width no-break space"},
+};
+
+// The words for the first invisible character in the text (a no-break space only where
+// no-break spaces do not group digits); empty where there is none.
 QString InvisibleCharacterIn(const QString& text, bool groupsWithASpace) {
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\t':
-            return QStringLiteral("a tab");
-        case '\n':
-        case '\r':
-            return QStringLiteral("a line break");
-        case 0x00A0:
-            if (!groupsWithASpace) {
-                return QStringLiteral("a no-break space");
+        for (const Invisible& invisible : kInvisibles) {
+            if (c == invisible.character && !(invisible.groupsDigits && groupsWithASpace)) {
+                return QString::fromLatin1(invisible.words);
             }
-            break;
-        case 0x202F:
-            if (!groupsWithASpace) {
-                return QStringLiteral("a narrow no-break space");
-            }
-            break;
-        case 0x2007:
-            return QStringLiteral("a figure space");
-        case 0x200B:
-            return QStringLiteral("a zero-width space");
-        case 0x2060:
-        case 0xFEFF:
-            return QStringLiteral("a zero-width no-break space");
-        default:
-            break;
         }
     }
     return {};
@@ -102,15 +93,15 @@ QString CellSeparatorIn(const QString& text) {
 // Whether a refused days text is a number written with "." or "," as its decimal separator
 // ("2.5" where decimals are written "2,5" or "2٫5").
 bool ReadsWithAnotherDecimalSeparator(const std::string& days) {
-    const rental::NumberFormat point{".", ",", {3}};
-    const rental::NumberFormat comma{",", ".", {3}};
-    return Reads([&] { rental::NumberFromTextStrict(days, point); }) ||
-           Reads([&] { rental::NumberFromTextStrict(days, comma); });
+    const NumberFormat point{".", ",", {3}};
+    const NumberFormat comma{",", ".", {3}};
+    return Reads([&] { NumberFromTextStrict(days, point); }) ||
+           Reads([&] { NumberFromTextStrict(days, comma); });
 }
 
 // A refused reading written with this desktop's decimal separator, as readings take it: with a
 // point ("12000,5" as "12000.5"); empty where that would not be read either.
-QString WithAPointForAFraction(const std::string& reading, const rental::NumberFormat& format) {
+QString WithAPointForAFraction(const std::string& reading, const NumberFormat& format) {
     const std::string& separator = format.decimalSeparator;
     const std::size_t at = reading.find(separator);
     if (separator == "." || at == std::string::npos ||
@@ -119,10 +110,9 @@ QString WithAPointForAFraction(const std::string& reading, const rental::NumberF
     }
     const std::string withPoint =
         reading.substr(0, at) + '.' + reading.substr(at + separator.size());
-    if (!Reads([&] { rental::NumberFromTextLenientWhole(withPoint, format); })) {
-        return {};
-    }
-    return FromUtf8(withPoint);
+    return Reads([&] { NumberFromTextLenientWhole(withPoint, format); })
+               ? QString::fromUtf8(withPoint)
+               : QString();
 }
 
 // clang-format off
@@ -153,59 +143,57 @@ const FigureOnScreen& OnScreen(Figure figure) {
 }
 
 QString FailureMessage(const InvoiceFailure& invoice, const QString& faultyText,
-                       const rental::NumberFormat& format) {
+                       const NumberFormat& format) {
     const bool overflow = invoice.kind() == ConversionFailure::Kind::Overflow;
-    const QString recalculate = QStringLiteral(
-        "Check the days rented and the odometer readings, then press Calculate again.");
     switch (invoice.figure()) {
     case Figure::DaysRented: {
-        const std::string days(rental::FigureOfCell(faultyText.toStdString()));
-        const QString typed = FromUtf8(days);
+        const std::string days(FigureOfCell(faultyText.toStdString()));
+        const QString typed = QString::fromUtf8(days);
+        const QString name = WordsOf(Figure::DaysRented);
         const QString howToType = QStringLiteral("Type the number of days, for example 3.");
-        if (rental::HoldsSeveralCells(days)) {
+        if (HoldsSeveralCells(days)) {
             return QStringLiteral("%1 \"%2\" holds more than one number, separated by %3. Type "
                                   "one number of days, for example 3.")
-                .arg(WordsOf(Figure::DaysRented), Quoted(typed), CellSeparatorIn(typed));
+                .arg(name, Quoted(typed), CellSeparatorIn(typed));
         }
         if (overflow) {
             return QStringLiteral("%1 is too large to calculate with exactly. %2")
-                .arg(WordsOf(Figure::DaysRented), howToType);
+                .arg(name, howToType);
         }
         if (days.empty()) {
-            return QStringLiteral("%1 is empty. %2").arg(WordsOf(Figure::DaysRented), howToType);
+            return QStringLiteral("%1 is empty. %2").arg(name, howToType);
         }
         if (const QString invisible = InvisibleCharacterIn(typed, GroupsWithASpace(format));
             !invisible.isEmpty()) {
             return QStringLiteral("%1 \"%2\" holds %3, which is no part of a number. %4")
-                .arg(WordsOf(Figure::DaysRented), Quoted(typed), invisible, howToType);
+                .arg(name, Quoted(typed), invisible, howToType);
         }
-        QString message =
-            QStringLiteral("%1 is not a number. %2").arg(WordsOf(Figure::DaysRented), howToType);
+        QString message = QStringLiteral("%1 is not a number. %2").arg(name, howToType);
         if (ReadsWithAnotherDecimalSeparator(days)) {
             // Where it is written with this desktop's separator.
             message += QStringLiteral(" For two and a half days type 2") +
-                       FromUtf8(format.decimalSeparator) + QStringLiteral("5.");
+                       QString::fromUtf8(format.decimalSeparator) + QStringLiteral("5.");
         }
         return message;
     }
     case Figure::BeginningReading:
     case Figure::EndingReading: {
-        const std::string reading(rental::FigureOfCell(faultyText.toStdString()));
-        const QString named = QStringLiteral("The %1 \"%2\"")
-                                  .arg(WordsOf(invoice.figure()), Quoted(FromUtf8(reading)));
+        const std::string reading(FigureOfCell(faultyText.toStdString()));
+        const QString typed = QString::fromUtf8(reading);
+        const QString named =
+            QStringLiteral("The %1 \"%2\"").arg(WordsOf(invoice.figure()), Quoted(typed));
         const QString howToType =
             QStringLiteral("Type the reading in digits only, for example 12000.");
-        if (rental::HoldsSeveralCells(reading)) {
+        if (HoldsSeveralCells(reading)) {
             return named + QStringLiteral(" holds more than one number, separated by %1. Type one "
                                           "reading, for example 12000.")
-                               .arg(CellSeparatorIn(FromUtf8(reading)));
+                               .arg(CellSeparatorIn(typed));
         }
         if (overflow) {
             return named + QStringLiteral(" is too large to calculate with exactly. ") + howToType;
         }
         // Readings take no digit groups: a no-break space is never one there.
-        if (const QString invisible = InvisibleCharacterIn(FromUtf8(reading), false);
-            !invisible.isEmpty()) {
+        if (const QString invisible = InvisibleCharacterIn(typed, false); !invisible.isEmpty()) {
             return named +
                    QStringLiteral(" holds %1, which is no part of a number. ").arg(invisible) +
                    howToType;
@@ -224,9 +212,10 @@ QString FailureMessage(const InvoiceFailure& invoice, const QString& faultyText,
     case Figure::TotalRentalCharge:
         // Only recording reads a charge: calculating fails on a typed figure or not at all.
         if (overflow) {
-            return QStringLiteral(
-                       "The %1 is too large: the largest amount that can be recorded is %2. %3")
-                .arg(WordsOf(invoice.figure()), LargestAmount(), recalculate);
+            return QStringLiteral("The %1 is too large: the largest amount that can be recorded "
+                                  "is %2. Check the days rented and the odometer readings, then "
+                                  "press Calculate again.")
+                .arg(WordsOf(invoice.figure()), LargestAmount());
         }
         if (faultyText.isEmpty()) {
             return QStringLiteral(

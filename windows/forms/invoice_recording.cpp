@@ -2,8 +2,6 @@
 
 #include "arith/ledger.h"
 #include "windows/forms/announcements.h"
-#include "windows/forms/rental_summary_window.h"
-#include "windows/forms/utf8.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -15,13 +13,13 @@ PrintedLine LineOf(const rental::LedgerEntry& entry) {
     PrintedLine printed;
     std::size_t at = 0;
     for (const rental::TextPart& part : {entry.customer, entry.car}) {
-        printed.text += FromUtf8(line.substr(at, part.offset - at));
+        printed.text += QString::fromUtf8(line.substr(at, part.offset - at));
         const qsizetype start = printed.text.size();
-        printed.text += FromUtf8(line.substr(part.offset, part.length));
+        printed.text += QString::fromUtf8(line.substr(part.offset, part.length));
         printed.typed.append({start, printed.text.size()});
         at = part.offset + part.length;
     }
-    printed.text += FromUtf8(line.substr(at));
+    printed.text += QString::fromUtf8(line.substr(at));
     return printed;
 }
 
@@ -35,24 +33,9 @@ QString AnnouncementOf(const PrintedLine& line, const rental::LedgerEntry& entry
         at = part.end;
     }
     pieces.append({text.sliced(at), false});
-    return RecordingAnnouncement(pieces, FromUtf8(entry.totalDailyRentalIncome),
-                                 FromUtf8(entry.totalMileageIncome),
-                                 FromUtf8(entry.totalRentalIncome));
-}
-
-void RecordInvoiceInSummary(frmSummaryPage& summary, rental::RentalLedger& ledger,
-                            const InvoiceOnDisplay& invoice) {
-    const rental::LedgerEntry entry = ledger.RecordInvoice(
-        invoice.customerName.toStdString(), invoice.carNumber.toStdString(),
-        invoice.totalRentalCharge.toStdString(), invoice.dailyCharge.toStdString(),
-        invoice.mileageCharge.toStdString());
-    // The name and the car are the clerk's: they are drawn isolated from the fixed words.
-    const PrintedLine line = LineOf(entry);
-    summary.PrintSummaryLine(line.text, line.typed);
-    summary.SetIncomeTotals(FromUtf8(entry.totalDailyRentalIncome),
-                            FromUtf8(entry.totalMileageIncome), FromUtf8(entry.totalRentalIncome));
-    // The new line and totals a sighted clerk sees in the summary, a blind clerk hears there.
-    summary.AnnounceWhenActive(AnnouncementOf(line, entry));
+    return RecordingAnnouncement(pieces, QString::fromUtf8(entry.totalDailyRentalIncome),
+                                 QString::fromUtf8(entry.totalMileageIncome),
+                                 QString::fromUtf8(entry.totalRentalIncome));
 }
 
 } // namespace rental::windows

@@ -16,30 +16,22 @@ constexpr WindowRow SummaryWindow{"frmSummaryPage", "Rental summary", 6600, 2595
 
 // clang-format off
 constexpr ControlRow SummaryControls[] = {
-    // Name                         Kind                    Caption                      Left  Top   Width Height Tab
-    {"picSummary",                  ControlKind::PrintArea, "",                          120,  120,  4935, 1215,  0},
-    {"Label1",                      ControlKind::Label,     "Total Daily Rental Income", 120,  1560, 2055, 495,   1},
-    {"lblTotalDailyRentalIncome",   ControlKind::TotalLabel, "",                         2520, 1560, 1215, 495,   4},
-    {"Label2",                      ControlKind::Label,     "Total Mileage Income",      120,  2280, 2055, 495,   2},
-    {"lblTotalMileageIncome",       ControlKind::TotalLabel, "",                         2520, 2280, 1215, 495,   5},
-    {"Label3",                      ControlKind::Label,     "Total Rental Income",       120,  3120, 2055, 495,   3},
-    {"lblTotalRentalIncome",        ControlKind::TotalLabel, "",                         2520, 3120, 1215, 495,   6},
+    // Name                        Kind                      Caption                      Left  Top   Width Height Tab
+    {"picSummary",                 ControlKind::PrintArea,   "",                          120,  120,  4935, 1215,  0},
+    {"Label1",                     ControlKind::Label,       "Total Daily Rental Income", 120,  1560, 2055, 495,   1},
+    {"lblTotalDailyRentalIncome",  ControlKind::FigureLabel, "",                          2520, 1560, 1215, 495,   4},
+    {"Label2",                     ControlKind::Label,       "Total Mileage Income",      120,  2280, 2055, 495,   2},
+    {"lblTotalMileageIncome",      ControlKind::FigureLabel, "",                          2520, 2280, 1215, 495,   5},
+    {"Label3",                     ControlKind::Label,       "Total Rental Income",       120,  3120, 2055, 495,   3},
+    {"lblTotalRentalIncome",       ControlKind::FigureLabel, "",                          2520, 3120, 1215, 495,   6},
 };
 // clang-format on
-
-constexpr CaptionPair SummaryCaptions[] = {
-    {"Label1", "lblTotalDailyRentalIncome"},
-    {"Label2", "lblTotalMileageIncome"},
-    {"Label3", "lblTotalRentalIncome"},
-};
 
 } // namespace
 
 frmSummaryPage::frmSummaryPage(const QWidget& beside) {
-    // Screen readers get the window as a frame named by its title, not a plain panel.
     InstallAccessibleInterface<frmSummaryPage, WindowAccessible>();
-    // Laid out to fit its screen beside the customer window and held at its opening position.
-    BuildWindow(*this, SummaryWindow, SummaryControls, SummaryCaptions, &beside);
+    BuildWindow(*this, SummaryWindow, SummaryControls, &beside);
     picSummary_ = ControlOf<PrintArea>(*this, "picSummary");
     lblTotalDailyRentalIncome_ = ControlOf<FigureLabel>(*this, "lblTotalDailyRentalIncome");
     lblTotalMileageIncome_ = ControlOf<FigureLabel>(*this, "lblTotalMileageIncome");

@@ -26,7 +26,6 @@ public:
     /// typedSpans are where the clerk's texts stand in it, in order; they are drawn isolated.
     void PrintSummaryLine(const QString& text, const QList<TextSpan>& typedSpans = {});
 
-    /// Sets the captions of the three total labels, in this order.
     void SetIncomeTotals(const QString& dailyText, const QString& mileageText,
                          const QString& rentalText);
 

@@ -8,13 +8,13 @@
 #include "windows/controls/readable_colour.h"
 #include "windows/controls/text_box.h"
 #include "windows/desktop/fixed_window_position.h"
-#include "windows/forms/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPoint>
 #include <QPushButton>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -22,10 +22,8 @@ namespace rental::windows {
 
 namespace {
 
-const QColor HeadingColour(0, 0, 255);
-
 QLabel* MakeLabel(const ControlRow& row, QWidget& window) {
-    const bool figure = row.kind == ControlKind::ResultLabel || row.kind == ControlKind::TotalLabel;
+    const bool figure = row.kind == ControlKind::FigureLabel;
     QLabel* label = figure ? new FigureLabel(&window) : new QLabel(&window);
     label->setText(QString::fromUtf8(row.caption));
     // Plain text: a caption is never read as markup, and an '&' never becomes an access key.
@@ -39,7 +37,7 @@ QLabel* MakeLabel(const ControlRow& row, QWidget& window) {
         label->setFont(HeadingFont());
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         // Blue where it reads; on a dark or high-contrast scheme the blue that does.
-        KeepTextReadable(*label, HeadingColour);
+        KeepTextReadable(*label, QColor(0, 0, 255));
     }
     return label;
 }
@@ -48,8 +46,7 @@ QWidget* MakeControl(const ControlRow& row, QWidget& window) {
     switch (row.kind) {
     case ControlKind::HeadingLabel:
     case ControlKind::Label:
-    case ControlKind::ResultLabel:
-    case ControlKind::TotalLabel:
+    case ControlKind::FigureLabel:
         return MakeLabel(row, window);
     case ControlKind::TextBox: {
         auto* box = new TextBox(&window);
@@ -60,11 +57,9 @@ QWidget* MakeControl(const ControlRow& row, QWidget& window) {
         // Every push button of the program, the failure message's too, answers a screen
         // reader's Press at once.
         InstallAccessibleInterface<QPushButton, PushButtonAccessible>();
-        // "&&" shows a literal '&' instead of making an access key.
-        auto* button = new QPushButton(QString::fromUtf8(row.caption).replace('&', "&&"), &window);
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        return button;
+        // "&&" shows a literal '&' instead of making an access key. Outside a dialog a button is
+        // never a default one, which Enter would press.
+        return new QPushButton(QString::fromUtf8(row.caption).replace('&', "&&"), &window);
     }
     case ControlKind::PrintArea:
         return new PrintArea(&window);
@@ -78,68 +73,36 @@ bool TakesFocus(ControlKind kind) {
 }
 
 // The font laid out smaller by the shrink factor; the font itself at 1.
-QFont ShrunkFont(const QFont& font, double shrink) {
-    if (shrink == 1.0) {
-        return font;
+QFont ShrunkFont(QFont font, double shrink) {
+    if (shrink != 1.0) {
+        font.setPointSizeF(font.pointSizeF() * shrink);
     }
-    QFont shrunk = font;
-    shrunk.setPointSizeF(font.pointSizeF() * shrink);
-    return shrunk;
+    return font;
 }
 
-// A window's controls placed and sized from its table at one shrink factor, and the fonts (the
-// window's, the heading's) shrunk by the same factor; laid out anew only where the factor
-// changes.
-class WindowLayout : public QObject {
-public:
-    WindowLayout(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows)
-        : QObject(&window)
-        , window_(window)
-        , windowRow_(windowRow)
-        , rows_(rows) {}
-
-    // Lays the controls out at the factor that fits the client area into room; false where
-    // they were laid out at that factor already.
-    bool Fit(QSize room) {
-        const double shrink = ShrinkFactor(QSize(windowRow_.clientWidth, windowRow_.clientHeight),
-                                           window_.logicalDpiX(), room);
-        if (shrink_ == shrink) {
-            return false;
-        }
-        shrink_ = shrink;
-        const int dpi = window_.logicalDpiX();
-        // Set only where it changes: a new font on the window goes out to every control.
-        const QFont font = ShrunkFont(ControlFont(), shrink);
-        if (window_.font() != font) {
-            window_.setFont(font);
-        }
-        for (const ControlRow& row : rows_) {
-            auto* control = ControlOf<QWidget>(window_, row.name);
-            control->setGeometry(
-                PixelRectFromTwips(row.left, row.top, row.width, row.height, dpi, shrink));
-            if (row.kind == ControlKind::HeadingLabel) {
-                control->setFont(ShrunkFont(HeadingFont(), shrink));
-            }
-        }
-        return true;
+// Places and sizes every control from the table at the shrink factor, the fonts (the window's,
+// the heading's) shrunk by it too; gives the client size at that factor, in logical pixels.
+QSize LayOut(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
+             double shrink) {
+    const int dpi = window.logicalDpiX();
+    // Set only where it changes: a new font on the window goes out to every control.
+    const QFont font = ShrunkFont(ControlFont(), shrink);
+    if (window.font() != font) {
+        window.setFont(font);
     }
-
-    // The client size at that factor, in logical pixels.
-    QSize ClientSize() const {
-        const int dpi = window_.logicalDpiX();
-        return {PixelsFromTwips(windowRow_.clientWidth, dpi, shrink_),
-                PixelsFromTwips(windowRow_.clientHeight, dpi, shrink_)};
+    for (const ControlRow& row : rows) {
+        auto* control = ControlOf<QWidget>(window, row.name);
+        control->setGeometry(
+            PixelRectFromTwips(row.left, row.top, row.width, row.height, dpi, shrink));
+        if (row.kind == ControlKind::HeadingLabel) {
+            control->setFont(ShrunkFont(HeadingFont(), shrink));
+        }
     }
+    return {PixelsFromTwips(windowRow.clientWidth, dpi, shrink),
+            PixelsFromTwips(windowRow.clientHeight, dpi, shrink)};
+}
 
-private:
-    QWidget& window_;
-    const WindowRow& windowRow_;
-    std::span<const ControlRow> rows_;
-    double shrink_ = 0; // none yet
-};
-
-void BuildControls(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
-                   std::span<const CaptionPair> pairs) {
+void BuildControls(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows) {
     window.setObjectName(QString::fromLatin1(windowRow.name));
     window.setWindowTitle(QString::fromUtf8(windowRow.title));
     window.setFont(ControlFont()); // before the controls, which take it as they are made
@@ -161,12 +124,15 @@ void BuildControls(QWidget& window, const WindowRow& windowRow, std::span<const 
         ControlOf<QWidget>(window, focusOrder.front()->name)->setFocus();
     }
 
-    // Every pair is a labelled-by relation. An entry field is named by its caption; a result
-    // or total label is named by its own text, the figure a screen reader speaks, and
-    // described by its caption.
-    for (const CaptionPair& pair : pairs) {
-        auto* label = ControlOf<QLabel>(window, pair.label);
-        QWidget* control = ControlOf<QWidget>(window, pair.control);
+    // A caption and the control after it are a labelled-by relation. An entry field is named by
+    // its caption; a result or total label is named by its own text, the figure a screen reader
+    // speaks, and described by its caption.
+    for (auto row = rows.begin(); row + 1 < rows.end(); ++row) {
+        if (row->kind != ControlKind::Label) {
+            continue;
+        }
+        auto* label = ControlOf<QLabel>(window, row->name);
+        QWidget* control = ControlOf<QWidget>(window, (row + 1)->name);
         label->setBuddy(control);
         if (qobject_cast<FigureLabel*>(control) != nullptr) {
             control->setAccessibleDescription(label->text());
@@ -177,6 +143,19 @@ void BuildControls(QWidget& window, const WindowRow& windowRow, std::span<const 
 }
 
 } // namespace
+
+int PixelsFromTwips(int twips, int logicalDpi, double shrink) {
+    // At shrink 1 the product is exact, and so is a half pixel: the rounding is as in integers.
+    return static_cast<int>(std::round(twips * static_cast<double>(logicalDpi) * shrink / 1440));
+}
+
+QRect PixelRectFromTwips(int left, int top, int width, int height, int logicalDpi, double shrink) {
+    // Edges are converted, not sizes, so that neighbouring controls never overlap by rounding.
+    const int x = PixelsFromTwips(left, logicalDpi, shrink);
+    const int y = PixelsFromTwips(top, logicalDpi, shrink);
+    return QRect(x, y, PixelsFromTwips(left + width, logicalDpi, shrink) - x,
+                 PixelsFromTwips(top + height, logicalDpi, shrink) - y);
+}
 
 double ShrinkFactor(QSize clientTwips, int logicalDpi, QSize room) {
     if (room.isEmpty()) {
@@ -191,9 +170,8 @@ double ShrinkFactor(QSize clientTwips, int logicalDpi, QSize room) {
 }
 
 void BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
-                 std::span<const CaptionPair> pairs, const QWidget* beside) {
-    BuildControls(window, windowRow, rows, pairs);
-    auto* layout = new WindowLayout(window, windowRow, rows);
+                 const QWidget* beside) {
+    BuildControls(window, windowRow, rows);
     const int dpi = window.logicalDpiX();
     const QPoint opening(PixelsFromTwips(windowRow.left, dpi), PixelsFromTwips(windowRow.top, dpi));
     window.move(opening);
@@ -202,13 +180,17 @@ void BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const Co
     // manager announces it, as another window of the program has it (none for the first). Laid
     // out anew only where the room changes the factor: at most once more when the frame is
     // announced.
-    const auto fit = [layout, position] {
-        if (layout->Fit(position->ClientRoom())) {
-            position->SetClientSize(layout->ClientSize());
+    auto fit = [&window, &windowRow, rows, position, laidOutAt = 0.0]() mutable {
+        const double shrink = ShrinkFactor(QSize(windowRow.clientWidth, windowRow.clientHeight),
+                                           window.logicalDpiX(), position->ClientRoom());
+        if (shrink != laidOutAt) {
+            laidOutAt = shrink;
+            position->SetClientSize(LayOut(window, windowRow, rows, shrink));
         }
     };
     fit();
-    QObject::connect(position, &FixedWindowPosition::RoomChanged, layout, fit);
+    // The connection keeps a copy of fit, with the factor it laid the window out at.
+    QObject::connect(position, &FixedWindowPosition::RoomChanged, position, fit);
 }
 
 } // namespace rental::windows

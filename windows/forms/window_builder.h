@@ -1,11 +1,11 @@
 #pragma once
 
-// Builds a window from its layout table: every control is made, named, placed and given
-// its caption in one loop, so that the table in each window's .cpp file is the only place
-// where coordinates live. Where the window's whole frame cannot fit the available area of its
-// screen, the table is laid out smaller: every position, size and font by one shrink factor,
-// just enough that it fits, through the one conversion of twips to pixels.
+// A window built from its layout table, the only place where its coordinates live. They are
+// kept in twips (1/1440 inch) and turned into pixels through the window's logical DPI, so that
+// layouts keep their proportions beside fonts given in points on any screen; where its whole
+// frame cannot fit its screen, the window is laid out smaller by one factor.
 
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <span>
@@ -14,9 +14,10 @@
 
 namespace rental::windows {
 
-enum class ControlKind { HeadingLabel, Label, TextBox, ResultLabel, TotalLabel, Button, PrintArea };
+enum class ControlKind { HeadingLabel, Label, TextBox, FigureLabel, Button, PrintArea };
 
-/// One row of a window's layout: position and size in twips inside the client area.
+/// One row of a window's layout: position and size in twips inside the client area. A Label is
+/// the caption of the control in the row after it.
 struct ControlRow {
     const char* name;
     ControlKind kind;
@@ -38,11 +39,13 @@ struct WindowRow {
     int clientHeight;
 };
 
-/// A caption and the control it names for assistive technology.
-struct CaptionPair {
-    const char* label;
-    const char* control;
-};
+/// Pixels for a length in twips at the given logical DPI, laid out smaller by shrink (1: as
+/// given), rounded to the nearest pixel, half away from zero: 15 twips are 1 pixel at 96 DPI.
+int PixelsFromTwips(int twips, int logicalDpi, double shrink = 1.0);
+
+/// A rectangle in twips as pixels at the given logical DPI, laid out smaller by shrink.
+QRect PixelRectFromTwips(int left, int top, int width, int height, int logicalDpi,
+                         double shrink = 1.0);
 
 /// The window's control of this name and kind. A name that is missing or of another kind
 /// raises std::logic_error while the window is built, never a null pointer at a later click.
@@ -65,14 +68,13 @@ inline constexpr double SmallestShrink = 0.25;
 /// unknown (empty), otherwise the largest factor at which it fits, at least SmallestShrink.
 double ShrinkFactor(QSize clientTwips, int logicalDpi, QSize room);
 
-/// Names and titles the window, builds its controls in the table's order and chains those
-/// that take the focus by their tab indexes, and makes each caption the label of its paired
-/// control for assistive technology: the name of an entry field, the description of a result
-/// or total label (whose name is its figure). Then lays it out to fit its screen and holds it
-/// at its opening position (FixedWindowPosition), beside the window given, laid out anew
-/// whenever its room changes: smaller where the whole frame would not fit, as its table says
-/// where it does.
+/// Names and titles the window, builds its controls in the table's order, chains those that
+/// take the focus by their tab indexes, and makes each caption the label of its control for
+/// assistive technology: the name of an entry field, the description of a result or total label
+/// (whose name is its figure). Then lays it out to fit its screen and holds it at its opening
+/// position (FixedWindowPosition), beside the window given, laid out anew whenever its room
+/// changes the shrink factor.
 void BuildWindow(QWidget& window, const WindowRow& windowRow, std::span<const ControlRow> rows,
-                 std::span<const CaptionPair> pairs, const QWidget* beside = nullptr);
+                 const QWidget* beside = nullptr);
 
 } // namespace rental::windows
