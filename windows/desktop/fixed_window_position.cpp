@@ -140,8 +140,7 @@ FixedWindowPosition::FixedWindowPosition(QWidget& window, QPoint opening, const 
 
 bool FixedWindowPosition::nativeEventFilter(const QByteArray& eventType, void* message,
                                             qintptr* /*result*/) {
-    if (watchedHandle_ != nullptr &&
-        x11::IsFrameExtentsChange(watchedHandle_, eventType, message)) {
+    if (x11::IsFrameExtentsChange(window_.windowHandle(), eventType, message)) {
         roomChangedTimer_.start(); // not in the middle of Qt's dispatch
     }
     return false;
@@ -154,12 +153,12 @@ void FixedWindowPosition::ScreenOrFrameChanged() {
 
 void FixedWindowPosition::WatchNativeWindow() {
     // Qt may replace the native window (after flag changes) without the widget's winId()
-    // noticing; the QWindow always knows the current one and reports its creation.
-    QWindow* handle = window_.windowHandle();
-    if (handle != nullptr && handle != watchedHandle_) {
+    // noticing; the QWindow always knows the current one and reports its creation. Watched
+    // once: a filter installed again only moves first.
+    if (QWindow* handle = window_.windowHandle()) {
         handle->installEventFilter(this);
-        connect(handle, &QWindow::screenChanged, this, &FixedWindowPosition::ScreenOrFrameChanged);
-        watchedHandle_ = handle;
+        connect(handle, &QWindow::screenChanged, this, &FixedWindowPosition::ScreenOrFrameChanged,
+                Qt::UniqueConnection);
     }
 }
 
@@ -170,7 +169,7 @@ bool FixedWindowPosition::eventFilter(QObject* watched, QEvent* event) {
         // window managers also read the property when it changes on a mapped window.
         forbidAgainTimer_.start();
     };
-    if (watched == watchedHandle_) {
+    if (watched == window_.windowHandle()) {
         if (event->type() == QEvent::PlatformSurface &&
             static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
                 QPlatformSurfaceEvent::SurfaceCreated) {

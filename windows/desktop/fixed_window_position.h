@@ -16,7 +16,6 @@
 #include <QTimer>
 
 class QWidget;
-class QWindow;
 
 namespace rental::windows {
 
@@ -56,7 +55,6 @@ private:
     QWidget& window_;
     const QPointer<const QWidget> beside_;
     const QPoint opening_;
-    QPointer<QWindow> watchedHandle_;
     PlacementMemory memory_;
     QTimer settleTimer_;      // a change has settled when it has run out
     QTimer roomChangedTimer_; // once Qt has finished with the event that announced a frame
