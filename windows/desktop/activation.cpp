@@ -18,9 +18,6 @@ namespace {
 using x11::Target;
 using x11::TargetOf;
 
-// _NET_ACTIVE_WINDOW's source indication for a request from an application.
-constexpr std::uint32_t FromApplication = 1;
-
 // Asks the window manager to make the window the active one, as an application asks on the
 // user's behalf (_NET_ACTIVE_WINDOW); userTime is when the user asked, which window managers
 // with focus-stealing prevention compare with the user's last action elsewhere.
@@ -30,7 +27,7 @@ void RequestActivation(const Target& target, std::uint32_t userTime) {
     request.format = 32;
     request.window = target.window;
     request.type = target.atoms.activeWindow;
-    request.data.data32[0] = FromApplication;
+    request.data.data32[0] = 1; // the source: an application
     request.data.data32[1] = userTime;
     xcb_send_event(target.connection, 0, target.root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,

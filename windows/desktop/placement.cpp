@@ -108,10 +108,9 @@ DeviceFrame UsableScreen(const PlacementFacts& facts) {
 // Whether the window's client area is at the place: on the X server once mapped, where a drag
 // may leave it a device pixel off any logical position, else as Qt has it.
 bool IsAt(const PlacementFacts& facts, QPoint place) {
-    if (facts.deviceCorner) {
-        return *facts.deviceCorner == DevicePoint(place, facts.screen.origin, facts.screen.ratio);
-    }
-    return facts.logicalCorner == place;
+    return facts.deviceCorner
+               ? *facts.deviceCorner == DevicePoint(place, facts.screen.origin, facts.screen.ratio)
+               : facts.logicalCorner == place;
 }
 
 // The window back at the program's size and its place: as it is shown, or normal again.

@@ -182,10 +182,7 @@ std::optional<QRect> ClientGeometry(const QWindow* window) {
 
 bool IsFrameExtentsChange(const QWindow* window, const QByteArray& eventType, const void* message) {
     const xcb_property_notify_event_t* change = PropertyChange(eventType, message);
-    if (change == nullptr) {
-        return false;
-    }
-    const auto target = TargetOf(window);
+    const auto target = change != nullptr ? TargetOf(window) : std::nullopt;
     return target && change->window == target->window && change->atom == target->atoms.frameExtents;
 }
 
