@@ -4,12 +4,12 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace rental::windows {
 
@@ -17,9 +17,6 @@ namespace {
 
 using x11::Target;
 using x11::TargetOf;
-
-// _NET_ACTIVE_WINDOW's source indication for a request from an application.
-constexpr std::uint32_t FromApplication = 1;
 
 // Asks the window manager to make the window the active one, as an application asks on the
 // user's behalf (_NET_ACTIVE_WINDOW); userTime is when the user asked, which window managers
@@ -30,7 +27,7 @@ void RequestActivation(const Target& target, std::uint32_t userTime) {
     request.format = 32;
     request.window = target.window;
     request.type = target.atoms.activeWindow;
-    request.data.data32[0] = FromApplication;
+    request.data.data32[0] = 1; // the source: an application
     request.data.data32[1] = userTime;
     xcb_send_event(target.connection, 0, target.root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
@@ -48,14 +45,8 @@ void EndStartupNotification(const Target& target, const QByteArray& startupId) {
     }
     // The startup-notification protocol: the message as a quoted string with its terminating
     // nul, in client messages of 20 bytes to the root window, the first of type ..._BEGIN.
-    QByteArray message = "remove: ID=\"";
-    for (const char c : startupId) {
-        if (c == '"' || c == '\\') {
-            message += '\\';
-        }
-        message += c;
-    }
-    message += '"';
+    QByteArray message =
+        "remove: ID=\"" + QByteArray(startupId).replace('\\', "\\\\").replace('"', "\\\"") + '"';
     message += '\0';
     for (qsizetype at = 0; at < message.size(); at += 20) {
         xcb_client_message_event_t chunk{};
@@ -74,48 +65,39 @@ void EndStartupNotification(const Target& target, const QByteArray& startupId) {
 // Asks for activation at the X server's present time, which the next change of a property of
 // the window carries: the change is made on Qt's connection, and its event is taken as Qt
 // delivers it, so that nothing waits for the server.
-class ActivationAtServerTime : public QObject, public QAbstractNativeEventFilter {
+class ActivationAtServerTime : public QAbstractNativeEventFilter {
 public:
-    explicit ActivationAtServerTime(QWidget& window)
-        : QObject(&window)
-        , window_(window) {
-        QCoreApplication::instance()->installNativeEventFilter(this);
-    }
+    ActivationAtServerTime() { QCoreApplication::instance()->installNativeEventFilter(this); }
 
     /// Asks for activation at the server's time, then ends the startup notification.
-    void Ask(const QByteArray& startupId) {
-        if (const auto target = TargetOf(window_.windowHandle())) {
-            // Replaced, not appended to: an append to a value of another type or format,
-            // which any client may write, fails, and no activation would follow.
-            xcb_change_property(target->connection, XCB_PROP_MODE_REPLACE, target->window,
-                                target->atoms.timeStamp, XCB_ATOM_CARDINAL, 32, 0, nullptr);
-            xcb_flush(target->connection);
-            asked_ = true;
-            startupId_ = startupId;
-        }
+    void Ask(const Target& target, const QByteArray& startupId) {
+        // Replaced, not appended to: an append to a value of another type or format, which
+        // any client may write, fails, and no activation would follow.
+        xcb_change_property(target.connection, XCB_PROP_MODE_REPLACE, target.window,
+                            target.atoms.timeStamp, XCB_ATOM_CARDINAL, 32, 0, nullptr);
+        xcb_flush(target.connection);
+        asked_.emplace(target);
+        startupId_ = startupId;
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         const xcb_property_notify_event_t* change = x11::PropertyChange(eventType, message);
-        if (!asked_ || change == nullptr) {
+        if (!asked_ || change == nullptr || change->window != asked_->window ||
+            change->atom != asked_->atoms.timeStamp || change->state != XCB_PROPERTY_NEW_VALUE) {
             return false;
         }
-        const auto target = TargetOf(window_.windowHandle());
-        if (target && change->window == target->window && change->atom == target->atoms.timeStamp &&
-            change->state == XCB_PROPERTY_NEW_VALUE) {
-            asked_ = false;
-            // Deleted first: once the request is seen, the property is gone.
-            xcb_delete_property(target->connection, target->window, target->atoms.timeStamp);
-            RequestActivation(*target, change->time);
-            EndStartupNotification(*target, startupId_);
-        }
+        const Target target = *asked_;
+        asked_.reset();
+        // Deleted first: once the request is seen, the property is gone.
+        xcb_delete_property(target.connection, target.window, target.atoms.timeStamp);
+        RequestActivation(target, change->time);
+        EndStartupNotification(target, startupId_);
         return false;
     }
 
 private:
-    QWidget& window_;
-    bool asked_ = false;
-    QByteArray startupId_; // the launcher's, ended once activation is asked for
+    std::optional<Target> asked_; // the window whose property change is awaited
+    QByteArray startupId_;        // the launcher's, ended once activation is asked for
 };
 
 } // namespace
@@ -137,16 +119,10 @@ void BringForward(QWidget& window, const LaunchToken& launch) {
         if (const auto userTime = UserTimeOfStartupId(launch.startupId)) {
             RequestActivation(*target, *userTime);
             EndStartupNotification(*target, launch.startupId);
-            return;
+        } else {
+            static ActivationAtServerTime atServerTime; // for the program's run
+            atServerTime.Ask(*target, launch.startupId);
         }
-        const auto children = window.children();
-        const auto found = std::find_if(children.begin(), children.end(), [](QObject* child) {
-            return dynamic_cast<ActivationAtServerTime*>(child) != nullptr;
-        });
-        auto* atServerTime = found != children.end()
-                                 ? static_cast<ActivationAtServerTime*>(*found)
-                                 : new ActivationAtServerTime(window); // one for the window's run
-        atServerTime->Ask(launch.startupId);
         return;
     }
     if (!launch.activationToken.isEmpty() && launch.activationToken.size() <= LaunchTokenLimit) {

@@ -56,14 +56,52 @@ std::optional<QMargins> FrameOfAnotherWindow(const QWidget& window) {
 }
 
 // The whole frame of a shown window in the normal state, as the X server has it.
-std::optional<QRect> DeviceFrameRect(const QWidget& window) {
-    if (!window.isVisible() || !InNormalState(window) || window.screen() == nullptr) {
+std::optional<QRect> DeviceFrameRect(const QWidget* window) {
+    if (window == nullptr || !window->isVisible() || !InNormalState(*window) ||
+        window->screen() == nullptr) {
         return std::nullopt;
     }
-    const std::optional<QRect> client = x11::ClientGeometry(window.windowHandle());
+    const std::optional<QRect> client = x11::ClientGeometry(window->windowHandle());
     const std::optional<QMargins> frame =
-        TrustedFrame(FrameSourcesOf(window), DeviceScreenSize(window));
+        TrustedFrame(FrameSourcesOf(*window), DeviceScreenSize(*window));
     return client && frame ? std::optional(client->marginsAdded(*frame)) : std::nullopt;
+}
+
+// What the desktop says of the window now, before it is mapped or as mapped; nothing without a
+// screen, or without a frame to go by.
+std::optional<PlacementFacts> FactsOf(const QWidget& window, const QWidget* beside, bool mapped) {
+    const QScreen* screen = window.screen();
+    if (screen == nullptr) {
+        return std::nullopt;
+    }
+    PlacementFacts facts;
+    const QWindow* handle = window.windowHandle();
+    DeviceFrame& device = facts.screen;
+    device.ratio = handle != nullptr ? handle->devicePixelRatio() : screen->devicePixelRatio();
+    device.origin = screen->geometry().topLeft();
+    device.available = AvailableArea(x11::WorkArea(), QGuiApplication::screens().size() > 1,
+                                     screen->geometry(), screen->availableGeometry(), device.ratio);
+
+    FrameSources frameSources = FrameSourcesOf(window);
+    frameSources.anotherWindow = [&window] { return FrameOfAnotherWindow(window); };
+    const std::optional<QMargins> frame = TrustedFrame(frameSources, DeviceScreenSize(window));
+    if (!frame) {
+        return std::nullopt; // no frame to go by: the window stays where it is
+    }
+    device.frame = *frame;
+    facts.beside = DeviceFrameRect(beside);
+    facts.logicalCorner = window.geometry().topLeft();
+    facts.logicalSize = window.size();
+    facts.clientSize = DeviceSize(facts.logicalSize, device.ratio);
+    if (mapped) {
+        if (const std::optional<QRect> client = x11::ClientGeometry(handle)) {
+            facts.clientSize = client->size();
+            facts.deviceCorner = client->topLeft();
+        }
+        facts.buttonHeld = x11::AnyMouseButtonDown(handle);
+    }
+    facts.normalState = InNormalState(window);
+    return facts;
 }
 
 } // namespace
@@ -102,8 +140,7 @@ FixedWindowPosition::FixedWindowPosition(QWidget& window, QPoint opening, const 
 
 bool FixedWindowPosition::nativeEventFilter(const QByteArray& eventType, void* message,
                                             qintptr* /*result*/) {
-    if (watchedHandle_ != nullptr &&
-        x11::IsFrameExtentsChange(watchedHandle_, eventType, message)) {
+    if (x11::IsFrameExtentsChange(window_.windowHandle(), eventType, message)) {
         roomChangedTimer_.start(); // not in the middle of Qt's dispatch
     }
     return false;
@@ -116,12 +153,12 @@ void FixedWindowPosition::ScreenOrFrameChanged() {
 
 void FixedWindowPosition::WatchNativeWindow() {
     // Qt may replace the native window (after flag changes) without the widget's winId()
-    // noticing; the QWindow always knows the current one and reports its creation.
-    QWindow* handle = window_.windowHandle();
-    if (handle != nullptr && handle != watchedHandle_) {
+    // noticing; the QWindow always knows the current one and reports its creation. Watched
+    // once: a filter installed again only moves first.
+    if (QWindow* handle = window_.windowHandle()) {
         handle->installEventFilter(this);
-        connect(handle, &QWindow::screenChanged, this, &FixedWindowPosition::ScreenOrFrameChanged);
-        watchedHandle_ = handle;
+        connect(handle, &QWindow::screenChanged, this, &FixedWindowPosition::ScreenOrFrameChanged,
+                Qt::UniqueConnection);
     }
 }
 
@@ -132,7 +169,7 @@ bool FixedWindowPosition::eventFilter(QObject* watched, QEvent* event) {
         // window managers also read the property when it changes on a mapped window.
         forbidAgainTimer_.start();
     };
-    if (watched == watchedHandle_) {
+    if (watched == window_.windowHandle()) {
         if (event->type() == QEvent::PlatformSurface &&
             static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
                 QPlatformSurfaceEvent::SurfaceCreated) {
@@ -155,7 +192,7 @@ bool FixedWindowPosition::eventFilter(QObject* watched, QEvent* event) {
             forbidMoving();
             // Its screen is settled now: laid out for it first, then placed on it.
             emit RoomChanged();
-            if (const std::optional<PlacementFacts> facts = Facts(false)) {
+            if (const std::optional<PlacementFacts> facts = FactsOf(window_, beside_, false)) {
                 Apply(PlaceOnShow(*facts, memory_, opening_));
             }
             break;
@@ -171,47 +208,8 @@ bool FixedWindowPosition::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-std::optional<PlacementFacts> FixedWindowPosition::Facts(bool mapped) const {
-    const QScreen* screen = window_.screen();
-    if (screen == nullptr) {
-        return std::nullopt;
-    }
-    PlacementFacts facts;
-    const QWindow* handle = window_.windowHandle();
-    DeviceFrame& device = facts.screen;
-    device.ratio = handle != nullptr ? handle->devicePixelRatio() : screen->devicePixelRatio();
-    device.origin = screen->geometry().topLeft();
-
-    device.available = AvailableArea(x11::WorkArea(), QGuiApplication::screens().size() > 1,
-                                     screen->geometry(), screen->availableGeometry(), device.ratio);
-
-    FrameSources frameSources = FrameSourcesOf(window_);
-    frameSources.anotherWindow = [this] { return FrameOfAnotherWindow(window_); };
-    const std::optional<QMargins> frame = TrustedFrame(frameSources, DeviceScreenSize(window_));
-    if (!frame) {
-        return std::nullopt; // no frame to go by: the window stays where it is
-    }
-    device.frame = *frame;
-
-    if (beside_ != nullptr) {
-        facts.beside = DeviceFrameRect(*beside_);
-    }
-    facts.logicalCorner = window_.geometry().topLeft();
-    facts.logicalSize = window_.size();
-    facts.clientSize = DeviceSize(facts.logicalSize, device.ratio);
-    if (mapped) {
-        if (const std::optional<QRect> client = x11::ClientGeometry(handle)) {
-            facts.clientSize = client->size();
-            facts.deviceCorner = client->topLeft();
-        }
-        facts.buttonHeld = x11::AnyMouseButtonDown(handle);
-    }
-    facts.normalState = InNormalState(window_);
-    return facts;
-}
-
 QSize FixedWindowPosition::ClientRoom() const {
-    const std::optional<PlacementFacts> facts = Facts(false);
+    const std::optional<PlacementFacts> facts = FactsOf(window_, beside_, false);
     return facts ? windows::ClientRoom(*facts) : QSize();
 }
 
@@ -220,10 +218,8 @@ void FixedWindowPosition::SetClientSize(QSize size) {
 }
 
 void FixedWindowPosition::Settle() {
-    if (!window_.isVisible()) {
-        return;
-    }
-    const std::optional<PlacementFacts> facts = Facts(true);
+    const std::optional<PlacementFacts> facts =
+        window_.isVisible() ? FactsOf(window_, beside_, true) : std::nullopt;
     if (!facts) {
         return;
     }

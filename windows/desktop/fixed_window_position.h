@@ -1,14 +1,9 @@
 #pragma once
 
 // Keeps a top-level window where the program placed it: gathers what the desktop says of the
-// window (PlacementFacts), lets placement.h decide, and applies the decision. On X11 the
-// window manager is also told through _MOTIF_WM_HINTS that the window may not be moved; Qt's
-// xcb backend writes that property itself, moving allowed, when it creates the native window
-// and whenever the flags change, so the hint is written again after each of those. Not every
-// window manager honours it (KWin 5.27 ignores it for windows with a window type, as Qt's
-// are), so a moved window is also put back once its changes have settled. Where even the
-// whole screen cannot hold the window, it is laid out smaller: ClientRoom() says how large its
-// client area may be, and RoomChanged() when that may have changed.
+// window (PlacementFacts), lets placement.h decide, and applies the decision. On X11 the window
+// manager is also told that the window may not be moved (_MOTIF_WM_HINTS), written again after
+// Qt rewrites the property; where that is not honoured, a moved window is put back.
 
 #include "windows/desktop/placement.h"
 
@@ -19,10 +14,8 @@
 #include <QPointer>
 #include <QSize>
 #include <QTimer>
-#include <optional>
 
 class QWidget;
-class QWindow;
 
 namespace rental::windows {
 
@@ -56,16 +49,12 @@ protected:
 private:
     void WatchNativeWindow();
     void ScreenOrFrameChanged();
-    /// What the desktop says of the window now, before it is mapped or as mapped; nothing
-    /// without a screen, or without a frame to go by.
-    std::optional<PlacementFacts> Facts(bool mapped) const;
     void Settle();
     void Apply(const Placement& placement);
 
     QWidget& window_;
     const QPointer<const QWidget> beside_;
     const QPoint opening_;
-    QPointer<QWindow> watchedHandle_;
     PlacementMemory memory_;
     QTimer settleTimer_;      // a change has settled when it has run out
     QTimer roomChangedTimer_; // once Qt has finished with the event that announced a frame

@@ -1,8 +1,5 @@
 #pragma once
 
-// What a launcher gives a program to show that the user asked for it, read from this
-// start's environment or from the platform data of an org.freedesktop.Application call.
-
 #include <QByteArray>
 #include <QVariantMap>
 #include <QtGlobal>
@@ -28,7 +25,7 @@ struct LaunchToken {
     /// takes both from the environment. One that is too long is also removed from the
     /// environment, so that Qt does not send it on either.
     static LaunchToken FromEnvironment();
-    /// The token in the platform data of an org.freedesktop.Application call.
+    /// The token in, or as, the platform data of an org.freedesktop.Application call.
     static LaunchToken FromPlatformData(const QVariantMap& platformData);
     QVariantMap PlatformData() const;
 };

@@ -13,6 +13,39 @@ constexpr std::int64_t RefusalMilliseconds = 1000;
 // Refusals in a row after which the window stays where the window manager wants it.
 constexpr int MostRefusedPutBacks = 3;
 
+int DeviceCoordinate(int logical, int origin, qreal ratio) {
+    return origin + qRound((logical - origin) * ratio);
+}
+
+int DeviceLength(int logical, qreal ratio) {
+    return qRound(logical * ratio);
+}
+
+QPoint DevicePoint(QPoint logical, QPoint origin, qreal ratio) {
+    return {DeviceCoordinate(logical.x(), origin.x(), ratio),
+            DeviceCoordinate(logical.y(), origin.y(), ratio)};
+}
+
+QRect DeviceRect(const QRect& logical, QPoint origin, qreal ratio) {
+    return {DevicePoint(logical.topLeft(), origin, ratio), DeviceSize(logical.size(), ratio)};
+}
+
+// The largest logical length whose device length is at most deviceLength (0 when none is).
+int LargestLogicalLength(int deviceLength, qreal ratio) {
+    if (deviceLength <= 0) {
+        return 0;
+    }
+    // The estimate is off by one at most where the division is inexact; the rounding decides.
+    int logical = qCeil((deviceLength + 0.5) / ratio) - 1;
+    while (logical > 0 && DeviceLength(logical, ratio) > deviceLength) {
+        --logical;
+    }
+    while (DeviceLength(logical + 1, ratio) <= deviceLength) {
+        ++logical;
+    }
+    return logical;
+}
+
 // One axis of a window on its screen, in device pixels.
 struct Axis {
     int areaStart;
@@ -24,13 +57,14 @@ struct Axis {
 };
 
 // The logical coordinate of the client's near edge that puts it, in device pixels, nearest to
-// the frame's wanted place with the whole frame inside the area; where none does, the nearest
-// that keeps the frame's near edge inside.
+// the frame's wanted (logical) place with the whole frame inside the area; where none does,
+// the nearest that keeps the frame's near edge inside.
 int FittedClientCoordinate(const Axis& axis, int wantedFrame, int clientLength) {
     const int lowest = axis.areaStart + axis.frameNear;
     const int highest = axis.areaStart + axis.areaLength - axis.frameFar - clientLength;
     const bool fits = highest >= lowest;
-    const int target = fits ? std::clamp(wantedFrame + axis.frameNear, lowest, highest) : lowest;
+    const int wanted = DeviceCoordinate(wantedFrame, axis.origin, axis.ratio) + axis.frameNear;
+    const int target = fits ? std::clamp(wanted, lowest, highest) : lowest;
     const auto inside = [&](int device) {
         return device >= lowest && (!fits || device <= highest);
     };
@@ -58,20 +92,25 @@ int FittedClientCoordinate(const Axis& axis, int wantedFrame, int clientLength) 
     return best;
 }
 
-// The facts with the area the window may use: beside the window it is kept beside.
+// The facts' screen with the area the window may use: right of the window it is kept beside,
+// where anything is left there, so that the other's frame covers no more than the window's own
+// left border; the whole area otherwise.
 DeviceFrame UsableScreen(const PlacementFacts& facts) {
     DeviceFrame screen = facts.screen;
-    screen.available = AreaBeside(screen, facts.beside);
+    QRect& available = screen.available;
+    const std::optional<QRect>& beside = facts.beside;
+    if (beside && !beside->isEmpty() && beside->right() < available.right()) {
+        available.setLeft(std::max(available.left(), beside->right() + 1 - screen.frame.left()));
+    }
     return screen;
 }
 
 // Whether the window's client area is at the place: on the X server once mapped, where a drag
 // may leave it a device pixel off any logical position, else as Qt has it.
 bool IsAt(const PlacementFacts& facts, QPoint place) {
-    if (facts.deviceCorner) {
-        return *facts.deviceCorner == DevicePoint(place, facts.screen.origin, facts.screen.ratio);
-    }
-    return facts.logicalCorner == place;
+    return facts.deviceCorner
+               ? *facts.deviceCorner == DevicePoint(place, facts.screen.origin, facts.screen.ratio)
+               : facts.logicalCorner == place;
 }
 
 // The window back at the program's size and its place: as it is shown, or normal again.
@@ -100,40 +139,8 @@ bool HasAskedSize(const PlacementFacts& facts, QSize asked) {
 
 } // namespace
 
-int DeviceCoordinate(int logical, int origin, qreal ratio) {
-    return origin + qRound((logical - origin) * ratio);
-}
-
-int DeviceLength(int logical, qreal ratio) {
-    return qRound(logical * ratio);
-}
-
 QSize DeviceSize(QSize logical, qreal ratio) {
     return {DeviceLength(logical.width(), ratio), DeviceLength(logical.height(), ratio)};
-}
-
-QPoint DevicePoint(QPoint logical, QPoint origin, qreal ratio) {
-    return {DeviceCoordinate(logical.x(), origin.x(), ratio),
-            DeviceCoordinate(logical.y(), origin.y(), ratio)};
-}
-
-QRect DeviceRect(const QRect& logical, QPoint origin, qreal ratio) {
-    return {DevicePoint(logical.topLeft(), origin, ratio), DeviceSize(logical.size(), ratio)};
-}
-
-int LargestLogicalLength(int deviceLength, qreal ratio) {
-    if (deviceLength <= 0) {
-        return 0;
-    }
-    // The estimate is off by one at most where the division is inexact; the rounding decides.
-    int logical = qCeil((deviceLength + 0.5) / ratio) - 1;
-    while (logical > 0 && DeviceLength(logical, ratio) > deviceLength) {
-        --logical;
-    }
-    while (DeviceLength(logical + 1, ratio) <= deviceLength) {
-        ++logical;
-    }
-    return logical;
 }
 
 bool FrameFitsScreen(const QMarginsF& frame, QSize screen) {
@@ -146,16 +153,14 @@ std::optional<QMargins> TrustedFrame(const FrameSources& sources, QSize screenSi
     if (sources.announced) {
         return sources.announced;
     }
-    std::optional<QMargins> frame;
-    if (FrameFitsScreen(sources.qt, screenSize)) {
-        frame = sources.qt.toMargins();
-    } else if (const std::optional<QMargins> tree = sources.windowTree()) {
-        if (FrameFitsScreen(*tree, screenSize)) {
-            frame = tree;
-        }
+    // Qt's, fitting the screen, still fits it rounded to whole pixels.
+    const std::optional<QMargins> frame =
+        FrameFitsScreen(sources.qt, screenSize) ? sources.qt.toMargins() : sources.windowTree();
+    if (!frame || !FrameFitsScreen(*frame, screenSize)) {
+        return std::nullopt;
     }
-    if (frame && frame->isNull() && sources.anotherWindow) {
-        frame = sources.anotherWindow().value_or(*frame);
+    if (frame->isNull() && sources.anotherWindow) {
+        return sources.anotherWindow().value_or(*frame);
     }
     return frame;
 }
@@ -167,16 +172,6 @@ QRect AvailableArea(const std::optional<QRect>& workArea, bool severalScreens, c
         return DeviceRect(screenAvailable, origin, ratio);
     }
     return severalScreens ? *workArea & DeviceRect(screen, origin, ratio) : *workArea;
-}
-
-QRect AreaBeside(const DeviceFrame& screen, const std::optional<QRect>& beside) {
-    const QRect& available = screen.available;
-    if (!beside || beside->isEmpty() || beside->right() >= available.right()) {
-        return available;
-    }
-    QRect right = available;
-    right.setLeft(std::max(available.left(), beside->right() + 1 - screen.frame.left()));
-    return right;
 }
 
 QSize ClientRoom(const PlacementFacts& facts) {
@@ -198,12 +193,8 @@ QPoint FittedClientPosition(const PlacementFacts& facts, QPoint openingFrame, QS
                       screen.frame.right(),    screen.origin.x(),        screen.ratio};
     const Axis down{screen.available.top(), screen.available.height(), screen.frame.top(),
                     screen.frame.bottom(),  screen.origin.y(),         screen.ratio};
-    return {FittedClientCoordinate(across,
-                                   DeviceCoordinate(openingFrame.x(), across.origin, across.ratio),
-                                   clientSize.width()),
-            FittedClientCoordinate(down,
-                                   DeviceCoordinate(openingFrame.y(), down.origin, down.ratio),
-                                   clientSize.height())};
+    return {FittedClientCoordinate(across, openingFrame.x(), clientSize.width()),
+            FittedClientCoordinate(down, openingFrame.y(), clientSize.height())};
 }
 
 Placement PlaceOnShow(const PlacementFacts& facts, const PlacementMemory& memory,

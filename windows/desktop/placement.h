@@ -1,14 +1,11 @@
 #pragma once
 
 // Where a window of the program belongs, and which frame and available area it goes by,
-// decided from what the desktop says and nothing else (no window, no X11), so that every
-// decision can be tried with a table of facts. The rules are docs/windows.md's "Placement": the
-// opening position fitted to the available area, beside the window it is kept beside; a move
-// put back once it ends, but not in a maximized, minimized or full-screen state, nor after a
-// user's resize, nor against a window manager that undoes it at once three times in a row.
-// Everything is counted in device pixels, where the window manager's frame and work area are whole
-// numbers: Qt rounds logical pixels to device pixels (device = origin + round((logical - origin) *
-// ratio)), and at a scale such as 1.5 or 2 not every device pixel can be reached.
+// decided from the desktop's facts alone (no window, no X11), so that every decision can be
+// tried on a table of facts; the rules are docs/windows.md's "Placement". Everything is counted
+// in device pixels, where the frame and the work area are whole numbers: Qt puts a logical
+// coordinate at origin + round((logical - origin) * ratio), so at a scale such as 1.5 or 2 not
+// every device pixel can be reached.
 
 #include <QMargins>
 #include <QPoint>
@@ -20,8 +17,7 @@
 
 namespace rental::windows {
 
-/// A screen as the desktop has it, in its device pixels, and how Qt's logical pixels map to
-/// them there.
+/// A screen in its device pixels, and how Qt's logical pixels map to them there.
 struct DeviceFrame {
     QRect available; ///< the screen's area that no panel covers
     QMargins frame;  ///< the window manager's frame around a client area
@@ -72,23 +68,8 @@ struct FrameSources {
     std::function<std::optional<QMargins>()> anotherWindow;
 };
 
-/// The device coordinate Qt gives a logical one on a screen whose top-left has this coordinate.
-int DeviceCoordinate(int logical, int origin, qreal ratio);
-
-/// The device length Qt gives a logical one.
-int DeviceLength(int logical, qreal ratio);
-
-/// The device point Qt gives a logical one on a screen whose top-left corner is origin.
-QPoint DevicePoint(QPoint logical, QPoint origin, qreal ratio);
-
 /// The device size Qt gives a logical one.
 QSize DeviceSize(QSize logical, qreal ratio);
-
-/// The device rectangle Qt gives a logical one on a screen whose top-left corner is origin.
-QRect DeviceRect(const QRect& logical, QPoint origin, qreal ratio);
-
-/// The largest logical length whose device length is at most deviceLength (0 when none is).
-int LargestLogicalLength(int deviceLength, qreal ratio);
 
 /// Whether a frame can be one that a window manager draws around a window on a screen of this
 /// size (both in one unit): no side negative, none wider or taller than the screen. Any client
@@ -109,14 +90,10 @@ std::optional<QMargins> TrustedFrame(const FrameSources& sources, QSize screenSi
 QRect AvailableArea(const std::optional<QRect>& workArea, bool severalScreens, const QRect& screen,
                     const QRect& screenAvailable, qreal ratio);
 
-/// The part of the screen's available area a window kept beside another may use: right of it,
-/// where anything is left there, so that the other's frame covers no more than the window's own
-/// left border; the whole area otherwise.
-QRect AreaBeside(const DeviceFrame& screen, const std::optional<QRect>& beside);
-
-/// The largest logical client size whose whole frame fits the area the facts leave the window,
-/// leaving the play that Qt's rounding needs to reach a position where it does (one device
-/// pixel at a scale of 2 or 1.5, none at 1). Empty when the area is unknown.
+/// The largest logical client size whose whole frame fits the area the facts leave the window
+/// (right of the window kept beside, where anything is left there), leaving the play that Qt's
+/// rounding needs to reach a position where it does (one device pixel at a scale of 2 or 1.5,
+/// none at 1). Empty when the area is unknown.
 QSize ClientRoom(const PlacementFacts& facts);
 
 /// The logical position of the client area's corner that puts the frame nearest to
@@ -136,8 +113,8 @@ Placement PlaceOnShow(const PlacementFacts& facts, const PlacementMemory& memory
 Placement PlaceOnLayout(const PlacementMemory& memory, QSize clientSize, QSize presentSize,
                         bool normalState);
 
-/// What to do once the window's changes have settled (see the rules above); now is the
-/// present moment in milliseconds of the clock of PlacementMemory::lastPutBack.
+/// What to do once the window's changes have settled; now is the present moment in
+/// milliseconds of the clock of PlacementMemory::lastPutBack.
 Placement PlaceOnSettle(const PlacementFacts& facts, const PlacementMemory& memory,
                         QPoint openingFrame, std::int64_t now);
 

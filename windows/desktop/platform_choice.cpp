@@ -51,6 +51,22 @@ bool WaylandAnswers(const QByteArray& display) {
     return answers;
 }
 
+// The displays of this process's environment, each asked whether it answers.
+Displays DisplaysOfEnvironment() {
+    Displays displays;
+    displays.chosenPlatform = qgetenv("QT_QPA_PLATFORM");
+    displays.x11 = qgetenv("DISPLAY");
+    displays.wayland = qgetenv("WAYLAND_DISPLAY");
+    if (displays.chosenPlatform.isEmpty() || displays.chosenPlatform.startsWith("xcb")) {
+        AskX11(displays);
+    }
+    if (displays.chosenPlatform.isEmpty()) {
+        // Only asked where X cannot serve.
+        displays.waylandAnswers = !displays.X11Serves() && WaylandAnswers(displays.wayland);
+    }
+    return displays;
+}
+
 } // namespace
 
 std::optional<QByteArray> PlatformFor(const Displays& displays) {
@@ -82,21 +98,6 @@ QByteArray NoDisplayMessage(const Displays& displays) {
             : named("DISPLAY", displays.x11);
     return "rental-counter: no display to show the windows on (" + x11 + ", " +
            named("WAYLAND_DISPLAY", displays.wayland) + ')';
-}
-
-Displays DisplaysOfEnvironment() {
-    Displays displays;
-    displays.chosenPlatform = qgetenv("QT_QPA_PLATFORM");
-    displays.x11 = qgetenv("DISPLAY");
-    displays.wayland = qgetenv("WAYLAND_DISPLAY");
-    if (displays.chosenPlatform.isEmpty() || displays.chosenPlatform.startsWith("xcb")) {
-        AskX11(displays);
-    }
-    if (displays.chosenPlatform.isEmpty()) {
-        // Only asked where X cannot serve.
-        displays.waylandAnswers = !displays.X11Serves() && WaylandAnswers(displays.wayland);
-    }
-    return displays;
 }
 
 bool ScaleFactorInRange(const QByteArray& factor) {

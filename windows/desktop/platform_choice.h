@@ -1,14 +1,9 @@
 #pragma once
 
-// Which of Qt's platforms shows the windows, chosen before the QApplication exists. On a
-// Wayland session a client cannot place its own windows, so the windows would not open where
-// they belong: there the program asks Qt for its X11 backend (served by XWayland) wherever an
-// X server answers, and for Wayland where none does (DISPLAY names no running server, or its
-// authorization is missing), so that Qt never tries a platform that cannot answer and prints
-// nothing of it. An X server whose desktop settings (XSETTINGS) are malformed, which would
-// freeze Qt 6.4 and the display with it, serves as none. Where nothing serves, the program
-// says so in one line and ends, instead of Qt's abort. A platform the user chose
-// (QT_QPA_PLATFORM) stands, but for X11 with such settings.
+// Which of Qt's platforms shows the windows, chosen before the QApplication exists: X11
+// (XWayland on a Wayland session) wherever an X server answers with desktop settings Qt 6.4
+// can read, for only X11 lets the program place its windows; Wayland where only a compositor
+// answers (docs/desktops.md).
 
 #include <QByteArray>
 #include <optional>
@@ -37,10 +32,6 @@ std::optional<QByteArray> PlatformFor(const Displays& displays);
 
 /// The one line that says no display answers, naming what was looked for.
 QByteArray NoDisplayMessage(const Displays& displays);
-
-/// The displays of this process's environment, each asked whether it answers (an X connection
-/// opened and closed, a connection to the compositor's socket).
-Displays DisplaysOfEnvironment();
 
 /// Sets QT_QPA_PLATFORM as PlatformFor() says; false, after the message on standard error,
 /// where no display answers.

@@ -11,17 +11,6 @@
 
 namespace rental::windows {
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-namespace {
-
-// The names Qt 6.4's AT-SPI bridge uses: its bus connection, and the object path of an
-// accessible object, which ends with the object's unique id.
-const QString BridgeConnection = QStringLiteral("a11y");
-const QString ObjectPathPrefix = QStringLiteral("/org/a11y/atspi/accessible/");
-
-} // namespace
-#endif
-
 void KeepOtherAccessibilityBridgesOut() {
     // GTK's bridge (at-spi2-atk) stays out where NO_AT_BRIDGE is 1; Qt's does not read it. No
     // thread runs yet, and the program starts no other.
@@ -38,7 +27,7 @@ void AnnounceToScreenReaders(QWidget& focused, const QString& message) {
     QAccessible::updateAccessibility(&announcement);
 #else
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&focused);
-    const QDBusConnection bus(BridgeConnection);
+    const QDBusConnection bus(QStringLiteral("a11y")); // the connection of Qt 6.4's bridge
     if (accessible == nullptr || !bus.isConnected()) {
         return;
     }
@@ -48,8 +37,10 @@ void AnnounceToScreenReaders(QWidget& focused, const QString& message) {
     withStop = !withStop;
     const QString spoken = withStop ? message + QLatin1Char('.') : message;
 
+    // The bridge's object path of the accessible object ends with its unique id.
     QDBusMessage change = QDBusMessage::createSignal(
-        ObjectPathPrefix + QString::number(QAccessible::uniqueId(accessible)),
+        QStringLiteral("/org/a11y/atspi/accessible/") +
+            QString::number(QAccessible::uniqueId(accessible)),
         QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
     change << QStringLiteral("accessible-description") << 0 << 0
            << QVariant::fromValue(QDBusVariant(spoken)) << QVariantMap();

@@ -1,15 +1,8 @@
 #pragma once
 
-// Has screen readers speak a message that no change on screen announces by itself, such as
-// the figures a Calculate wrote into labels (Orca ignores name changes of labels).
-//
-// Qt 6.8 and later send it as Qt's own announcement (QAccessibleAnnouncementEvent), which
-// Orca 48 speaks. Qt 6.4 has no announcement event, and a description change through Qt
-// carries the object instead of the new text, which Orca 43 cannot speak. So there the
-// message goes out as what Orca speaks for the object that has the focus: a change of its
-// description whose data is the message, sent on the connection to the accessibility bus that
-// Qt's bridge uses. The object's description itself stays as it is. The words of each message
-// are forms/announcements.h's.
+// Has screen readers speak a message that no change on screen announces by itself (Orca
+// ignores name changes of labels): as Qt's own announcement from Qt 6.8 on, and on Qt 6.4 as a
+// description change that Orca 43 speaks (docs/accessibility.md says why and how).
 
 #include <QObject>
 #include <QString>
@@ -18,10 +11,8 @@ class QWidget;
 
 namespace rental::windows {
 
-/// Keeps the accessibility bridge of any other toolkit out of the program, so that screen
-/// readers find the counter once, as Qt's bridge registers it: Qt's GTK platform theme, which
-/// Qt's packages recommend and GNOME sessions choose, loads GTK, whose bridge would register
-/// the process a second time, an empty twin. Call it before the QApplication exists.
+/// Keeps other toolkits' accessibility bridges out (GTK's, which Qt's GTK platform theme
+/// loads), so that screen readers find the counter once; call it before the QApplication exists.
 void KeepOtherAccessibilityBridgesOut();
 
 /// Has screen readers speak the message as news from the focused widget; nothing when no

@@ -1,12 +1,8 @@
 #pragma once
 
 // One counter per desktop session: the day's totals live only in the running program, so a
-// second start must not open a second, independent counter. The program takes its
-// application ID as a unique name on the D-Bus session bus and serves the desktop's
-// org.freedesktop.Application interface there; a later start (a double click in the menu, a
-// launcher using the desktop file's D-Bus activation) finds the name taken and asks the
-// running counter to come forward instead. Without a session bus every start is a counter of
-// its own, as before.
+// later start hands over to it over D-Bus instead of opening a second counter
+// (docs/desktops.md). Without a session bus every start is a counter of its own.
 //
 //   second start:  the name is taken -> Activate(platform data) on the bus -> ends with 0
 //   running one:   Activate -> the activation handler, which the windows give (they
@@ -37,7 +33,6 @@ public:
     /// holds it, passing on the launch token.
     SingleCounter(const QString& applicationId, const LaunchToken& launch);
 
-    /// How this start turned out.
     Start start() const { return start_; }
 
     /// What an activation does in the session's counter.
@@ -55,9 +50,7 @@ public slots:
                                      const QVariantMap& platformData);
 
 private:
-    Start Claim(const QString& applicationId, const LaunchToken& launch);
-
-    Start start_;
+    const Start start_;
     std::function<void(const LaunchToken&)> activate_;
 };
 

@@ -1,10 +1,8 @@
 #pragma once
 
-// What the X11 requests of placement, activation and the settings check share, for desktop's
-// own X11 files: Qt's xcb connection with the atoms the program names, the X11 window of a Qt
-// window, replies, and the property changes among Qt's events. Where the window has no X11
-// window (another platform, or not created yet) there is no target, and the requests do
-// nothing.
+// What desktop's X11 files share: Qt's xcb connection with the atoms the program names, the
+// X11 window of a Qt window (none on another platform, or before it is created), replies, and
+// the property changes among Qt's events.
 
 #include <cstdlib>
 #include <initializer_list>
@@ -50,8 +48,8 @@ struct Target : Connection {
     xcb_window_t window;
 };
 
-/// The atoms of these names on the connection, all in one round trip: the requests first, then
-/// the replies (XCB_ATOM_NONE where the server gave none).
+/// The atoms of these names on the connection, all in one round trip (XCB_ATOM_NONE where the
+/// server gave none).
 std::vector<xcb_atom_t> InternAtoms(xcb_connection_t* connection,
                                     std::initializer_list<std::string_view> names);
 

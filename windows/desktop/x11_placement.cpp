@@ -29,8 +29,9 @@ struct Numbers {
     std::span<const std::uint32_t> values;
 };
 
-Numbers NumbersOf(xcb_get_property_reply_t* received, xcb_atom_t type) {
-    Numbers numbers{Own(received), {}};
+Numbers NumbersOf(xcb_connection_t* connection, xcb_get_property_cookie_t request,
+                  xcb_atom_t type) {
+    Numbers numbers{Own(xcb_get_property_reply(connection, request, nullptr)), {}};
     const xcb_get_property_reply_t* reply = numbers.reply.get();
     if (reply == nullptr || reply->type != type || reply->format != 32) {
         return numbers;
@@ -44,19 +45,17 @@ Numbers NumbersOf(xcb_get_property_reply_t* received, xcb_atom_t type) {
 
 } // namespace
 
-bool ForbidMoving(const QWindow* window) {
+void ForbidMoving(const QWindow* window) {
     const auto target = TargetOf(window);
     if (!target || target->atoms.motifHints == XCB_ATOM_NONE) {
-        return false;
+        return;
     }
     xcb_connection_t* connection = target->connection;
     const xcb_atom_t atom = target->atoms.motifHints;
     // The hints Qt wrote, so that its decorations stay as they are.
     std::array<std::uint32_t, HintsLength> hints{};
     const Numbers current = NumbersOf(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, target->window, atom, atom, 0, HintsLength),
-            nullptr),
+        connection, xcb_get_property(connection, 0, target->window, atom, atom, 0, HintsLength),
         atom);
     std::copy_n(current.values.begin(), std::min(current.values.size(), HintsLength),
                 hints.begin());
@@ -65,7 +64,6 @@ bool ForbidMoving(const QWindow* window) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, target->window, atom, atom, 32,
                         HintsLength, hints.data());
     xcb_flush(connection);
-    return true;
 }
 
 std::optional<QMargins> FrameExtents(const QWindow* window) {
@@ -74,11 +72,9 @@ std::optional<QMargins> FrameExtents(const QWindow* window) {
         return std::nullopt;
     }
     const Numbers extents =
-        NumbersOf(xcb_get_property_reply(target->connection,
-                                         xcb_get_property(target->connection, 0, target->window,
-                                                          target->atoms.frameExtents,
-                                                          XCB_ATOM_CARDINAL, 0, 4),
-                                         nullptr),
+        NumbersOf(target->connection,
+                  xcb_get_property(target->connection, 0, target->window,
+                                   target->atoms.frameExtents, XCB_ATOM_CARDINAL, 0, 4),
                   XCB_ATOM_CARDINAL);
     if (extents.values.size() != 4) {
         return std::nullopt;
@@ -147,10 +143,8 @@ std::optional<QRect> WorkArea() {
         connection, 0, program->root, program->atoms.currentDesktop, XCB_ATOM_CARDINAL, 0, 1);
     const auto areaCookie = xcb_get_property(connection, 0, program->root, program->atoms.workArea,
                                              XCB_ATOM_CARDINAL, 0, 4 * MostDesktops);
-    const Numbers desktop =
-        NumbersOf(xcb_get_property_reply(connection, desktopCookie, nullptr), XCB_ATOM_CARDINAL);
-    const Numbers areas =
-        NumbersOf(xcb_get_property_reply(connection, areaCookie, nullptr), XCB_ATOM_CARDINAL);
+    const Numbers desktop = NumbersOf(connection, desktopCookie, XCB_ATOM_CARDINAL);
+    const Numbers areas = NumbersOf(connection, areaCookie, XCB_ATOM_CARDINAL);
     // The current desktop's four numbers, counted in 64 bits: a desktop beyond the areas
     // announced has none.
     const std::uint64_t first = 4 * std::uint64_t{desktop.values.empty() ? 0 : desktop.values[0]};
@@ -188,10 +182,7 @@ std::optional<QRect> ClientGeometry(const QWindow* window) {
 
 bool IsFrameExtentsChange(const QWindow* window, const QByteArray& eventType, const void* message) {
     const xcb_property_notify_event_t* change = PropertyChange(eventType, message);
-    if (change == nullptr) {
-        return false;
-    }
-    const auto target = TargetOf(window);
+    const auto target = change != nullptr ? TargetOf(window) : std::nullopt;
     return target && change->window == target->window && change->atom == target->atoms.frameExtents;
 }
 

@@ -42,10 +42,7 @@ class SettingsGuard : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         const xcb_property_notify_event_t* change = PropertyChange(eventType, message);
-        if (change == nullptr) {
-            return false;
-        }
-        const std::optional<Connection> program = ProgramConnection();
+        const auto program = change != nullptr ? ProgramConnection() : std::nullopt;
         if (!program || change->atom != program->atoms.settings) {
             return false;
         }

@@ -1,12 +1,8 @@
 #pragma once
 
-// The desktop's settings (XSETTINGS: the _XSETTINGS_SETTINGS property of the window that owns
-// the _XSETTINGS_S<screen> selection), which any client may write. Qt 6.4's xcb backend reads
-// them with the X server grabbed, and one of another type, or a setting whose length points
-// outside the property, makes it read for ever: the server stays grabbed and the whole display
-// freezes. So the program checks them where they enter: before Qt starts, and at each change,
-// where a malformed one is kept from Qt, which keeps the settings it had, and a well-formed
-// one stays so until Qt has read it.
+// The desktop's settings (XSETTINGS), which any client may write, checked where they enter:
+// malformed ones freeze Qt 6.4 and the display with it (docs/desktops.md). Checked before Qt
+// starts, and at each change, where a malformed one is kept from Qt.
 
 #include <cstdint>
 #include <span>
