@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# docs/layout.md names every source file of arith/, windows/ and main/: by its path without
-# the extension ("arith/invoice"), or, for a companion named beside another, by its name
-# ("text_box_accessible"). Prints the files it misses; fails where it misses one.
+# docs/layout.md names every source file of arith/, windows/ and main/ by its path without the
+# extension ("arith/invoice"). Prints the files it misses; fails where it misses one.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 doc=$root/docs/layout.md
 missing=0
 while IFS= read -r file; do
     stem=${file%.*}
-    if ! grep -qF "\`$stem\`" "$doc" && ! grep -qF "\`$(basename "$stem")\`" "$doc"; then
+    if ! grep -qF "\`$stem\`" "$doc"; then
         echo "docs/layout.md does not name $file"
         missing=$((missing + 1))
     fi

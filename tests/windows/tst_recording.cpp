@@ -88,6 +88,9 @@ private slots:
                  before.lines.isEmpty() ? QString() : before.lines.join('\n') + '\n');
         QCOMPARE(customer.fields(), (QStringList{"Cy", "3 Mill Lane", "5", "4", "10", "20"}));
         QCOMPARE(customer.results(), QStringList(4));
+        // The clerk is where the message says: at Calculate.
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     Child<QPushButton>(*customer.window, "cmdCalculate"));
 
         // The ledger recorded nothing either: the next invoice adds to Ann's alone.
         RecordBob(customer);
